@@ -1,0 +1,16 @@
+#include "shell/ipc/invoke.h"
+
+#include <strings.h>
+
+namespace quillmark::shell {
+
+const std::string* Invoke::header(std::string_view name) const {
+  for (const auto& [key, value] : headers) {
+    if (key.size() == name.size() && strncasecmp(key.data(), name.data(), name.size()) == 0) {
+      return &value;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace quillmark::shell

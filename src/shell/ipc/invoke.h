@@ -1,0 +1,81 @@
+#pragma once
+// One IPC call from the page, as the shell hands it on: the command name, its payload
+// (a JSON value, normally an object of named arguments, or raw bytes with headers), the
+// calling web view and the one-shot responder back to the page.
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace quillmark::shell {
+
+class App;
+
+using Json = nlohmann::json;
+using Bytes = std::vector<std::uint8_t>;
+using Headers = std::vector<std::pair<std::string, std::string>>;
+
+struct InvokeResponse {
+  enum class Kind { Json, Bytes, Error };
+  Kind kind = Kind::Json;
+  std::string text;  // compact JSON text for Kind::Json, the error text for Kind::Error
+  Bytes bytes;       // Kind::Bytes
+};
+
+// Sends the call's one answer back to the page. Copies share the one-shot state: the
+// first answer wins and later ones are dropped.
+class Responder {
+ public:
+  using Send = std::function<void(InvokeResponse)>;
+
+  Responder() = default;
+  explicit Responder(Send send)
+      : state_(std::make_shared<State>()) {
+    state_->send = std::move(send);
+  }
+
+  void resolve(const Json& value) const {
+    answer({InvokeResponse::Kind::Json, value.dump(), {}});
+  }
+  void resolve_bytes(Bytes bytes) const {
+    answer({InvokeResponse::Kind::Bytes, {}, std::move(bytes)});
+  }
+  void reject(std::string text) const {
+    answer({InvokeResponse::Kind::Error, std::move(text), {}});
+  }
+
+ private:
+  struct State {
+    Send send;
+    std::atomic<bool> answered{false};
+  };
+
+  void answer(InvokeResponse response) const {
+    if (!state_ || state_->answered.exchange(true)) return;
+    if (state_->send) state_->send(std::move(response));
+  }
+
+  std::shared_ptr<State> state_;
+};
+
+struct Invoke {
+  std::string command;
+  std::variant<Json, Bytes> payload = Json::object();
+  Headers headers;
+  std::string webview_label;  // the calling web view, "main" for the program's window
+  std::string origin_url;     // the address the calling web view showed
+  std::shared_ptr<App> app;
+  Responder responder;
+
+  bool has_bytes_payload() const { return std::holds_alternative<Bytes>(payload); }
+  const Json* json_payload() const { return std::get_if<Json>(&payload); }
+  const std::string* header(std::string_view name) const;
+};
+
+}  // namespace quillmark::shell
