@@ -46,7 +46,8 @@ class Error {
 template <class T>
 class [[nodiscard]] Result {
  public:
-  Result(T value) : state_(std::in_place_index<0>, std::move(value)) {}  // NOLINT: implicit by design
+  Result(T value)
+      : state_(std::in_place_index<0>, std::move(value)) {}  // NOLINT: implicit by design
   Result(Error error) : state_(std::in_place_index<1>, std::move(error)) {}  // NOLINT
 
   bool ok() const { return state_.index() == 0; }
@@ -103,22 +104,22 @@ inline Status ok_status() { return {}; }
 
 // Returns the failure of `expr` from the enclosing function, optionally adding a context.
 // For a Result<T>, QM_TRY_ASSIGN(name, expr) binds the value on success.
-#define QM_TRY(expr)                                              \
-  do {                                                            \
-    auto qm_try_result_ = (expr);                                 \
+#define QM_TRY(expr)                                               \
+  do {                                                             \
+    auto qm_try_result_ = (expr);                                  \
     if (!qm_try_result_) return std::move(qm_try_result_).error(); \
   } while (0)
 
-#define QM_TRY_CONTEXT(expr, message)                                             \
-  do {                                                                            \
-    auto qm_try_result_ = (expr);                                                 \
+#define QM_TRY_CONTEXT(expr, message)                                               \
+  do {                                                                              \
+    auto qm_try_result_ = (expr);                                                   \
     if (!qm_try_result_) return std::move(qm_try_result_).error().context(message); \
   } while (0)
 
 #define QM_CONCAT_INNER(a, b) a##b
 #define QM_CONCAT(a, b) QM_CONCAT_INNER(a, b)
 #define QM_TRY_ASSIGN(name, expr) QM_TRY_ASSIGN_IMPL(QM_CONCAT(qm_try_, __LINE__), name, expr)
-#define QM_TRY_ASSIGN_IMPL(tmp, name, expr)  \
-  auto tmp = (expr);                         \
-  if (!tmp) return std::move(tmp).error();   \
+#define QM_TRY_ASSIGN_IMPL(tmp, name, expr) \
+  auto tmp = (expr);                        \
+  if (!tmp) return std::move(tmp).error();  \
   name = std::move(tmp).value()

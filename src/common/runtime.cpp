@@ -1,9 +1,9 @@
 #include "common/runtime.h"
 
 #include <algorithm>
-#include <memory>
 #include <asio/post.hpp>
 #include <asio/thread_pool.hpp>
+#include <memory>
 #include <thread>
 
 namespace quillmark::runtime {

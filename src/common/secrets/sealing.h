@@ -6,9 +6,14 @@
 // 0600 file under $XDG_STATE_HOME/com.quillmark.app/; both are looked in before a new
 // key is made.
 
+#include <array>
+#include <functional>
+#include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/result.h"
 
@@ -23,6 +28,9 @@ struct Opened {
   bool unopenable = false;
 };
 
+// "qm-sealed:v1:" followed by base64 of nonce and ciphertext.
+inline constexpr std::string_view kSealedPrefix = "qm-sealed:v1:";
+
 bool is_sealed(std::string_view stored);
 
 // The sealed text for `secret`.
@@ -30,5 +38,27 @@ Result<std::string> seal(std::string_view secret);
 
 // Opens a stored text: clear text is returned as it is.
 Opened open(std::string_view stored);
+
+using Key = std::array<unsigned char, 32>;
+// Fills the buffer with a fresh nonce; random unless a test needs exact texts.
+using NonceSource = std::function<void(std::span<unsigned char> nonce)>;
+
+// The known master keys: seals with the first, opens with whichever opens the value.
+class Keyring {
+ public:
+  explicit Keyring(std::vector<Key> keys, NonceSource nonce = {});
+
+  bool empty() const { return keys_.empty(); }
+  Result<std::string> seal(std::string_view secret) const;
+  Opened open(std::string_view stored) const;
+
+ private:
+  std::vector<Key> keys_;
+  NonceSource nonce_;
+};
+
+// Puts `keyring` in place of the process's own (tests); null goes back to the master keys
+// found in the Secret Service and the key file.
+void use_keyring(std::shared_ptr<const Keyring> keyring);
 
 }  // namespace quillmark::secrets

@@ -10,7 +10,7 @@ void CommandTable::add(std::string name, CommandBody body) {
 
 bool CommandTable::contains(std::string_view name) const { return bodies_.contains(name); }
 
-bool CommandTable::dispatch(shell::Invoke invoke) const {
+bool CommandTable::dispatch(shell::Invoke&& invoke) const {
   auto found = bodies_.find(invoke.command);
   if (found == bodies_.end()) return false;
   runtime::spawn([body = found->second, invoke = std::move(invoke)] { run_body(body, invoke); });

@@ -24,9 +24,10 @@ class CommandTable {
   void add(std::string name, CommandBody body);
   bool contains(std::string_view name) const;
 
-  // Starts the command and returns true, or returns false for a name outside the
-  // table; the shell then answers "Command <name> not found".
-  bool dispatch(shell::Invoke invoke) const;
+  // Starts the command (taking the invoke) and returns true, or returns false for a name
+  // outside the table, leaving the invoke untouched;
+  // the shell then answers "Command <name> not found".
+  bool dispatch(shell::Invoke&& invoke) const;
 
   // Runs the body on the calling thread and answers; what each task does.
   static void run_body(const CommandBody& body, const shell::Invoke& invoke);

@@ -35,14 +35,11 @@ class Responder {
   using Send = std::function<void(InvokeResponse)>;
 
   Responder() = default;
-  explicit Responder(Send send)
-      : state_(std::make_shared<State>()) {
+  explicit Responder(Send send) : state_(std::make_shared<State>()) {
     state_->send = std::move(send);
   }
 
-  void resolve(const Json& value) const {
-    answer({InvokeResponse::Kind::Json, value.dump(), {}});
-  }
+  void resolve(const Json& value) const { answer({InvokeResponse::Kind::Json, value.dump(), {}}); }
   void resolve_bytes(Bytes bytes) const {
     answer({InvokeResponse::Kind::Bytes, {}, std::move(bytes)});
   }

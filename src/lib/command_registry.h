@@ -1,0 +1,10 @@
+#pragma once
+// The program's command table: the 27 back-end commands under their exact names.
+
+#include "lib/dispatch/command_table.h"
+
+namespace quillmark::commands {
+
+void register_all_commands(dispatch::CommandTable& table);
+
+}  // namespace quillmark::commands

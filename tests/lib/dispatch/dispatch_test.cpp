@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <future>
+#include <mutex>
+
+#include "lib/dispatch/args.h"
+#include "lib/dispatch/command_table.h"
+
+namespace quillmark::dispatch {
+namespace {
+
+using shell::InvokeResponse;
+
+// Runs one call through a table and waits for its answer.
+InvokeResponse call(const CommandTable& table, std::string name, shell::Invoke invoke) {
+  std::promise<InvokeResponse> answered;
+  auto future = answered.get_future();
+  invoke.command = std::move(name);
+  invoke.responder = shell::Responder(
+      [&answered](InvokeResponse response) { answered.set_value(std::move(response)); });
+  if (!table.dispatch(std::move(invoke))) {
+    return {InvokeResponse::Kind::Error, command_not_found(invoke.command), {}};
+  }
+  return future.get();
+}
+
+shell::Invoke with_args(const char* json_text) {
+  shell::Invoke invoke;
+  invoke.payload = Json::parse(json_text);
+  return invoke;
+}
+
+// A table shaped like the program's: a projects-style command with the usual arguments.
+CommandTable test_table() {
+  CommandTable table;
+  table.add("get_projects", [](const shell::Invoke& invoke) -> Result<Json> {
+    QM_TRY_ASSIGN(auto user_id, required_text(invoke, "userId"));
+    QM_TRY_ASSIGN(auto limit, optional_u64(invoke, "limit"));
+    QM_TRY_ASSIGN(auto offset, optional_u64(invoke, "offset"));
+    return Json{{"userId", user_id},
+                {"limit", limit ? Json(*limit) : Json()},
+                {"offset", offset ? Json(*offset) : Json()}};
+  });
+  table.add("no_value", [](const shell::Invoke&) -> Result<Json> { return Json(); });
+  table.add("failing", [](const shell::Invoke&) -> Result<Json> {
+    return Error("no such table: projects")
+        .context("Failed to execute find_all")
+        .context("Failed to find all projects");
+  });
+  table.add("optional_text", [](const shell::Invoke& invoke) -> Result<Json> {
+    QM_TRY_ASSIGN(auto name, optional_text(invoke, "modelName"));
+    return name ? Json(*name) : Json();
+  });
+  return table;
+}
+
+TEST(Dispatch, ArgumentErrorsAndReplies) {
+  struct Case {
+    const char* command;
+    const char* args;
+    InvokeResponse::Kind kind;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"get_projects", R"({"userId":"u1"})", InvokeResponse::Kind::Json,
+       R"({"limit":null,"offset":null,"userId":"u1"})"},
+      {"get_projects", R"({"userId":"u1","limit":null,"offset":3})", InvokeResponse::Kind::Json,
+       R"({"limit":null,"offset":3,"userId":"u1"})"},
+      {"get_projects", R"({"userId":"u1","appState":{"x":1},"extra":true})",
+       InvokeResponse::Kind::Json, R"({"limit":null,"offset":null,"userId":"u1"})"},
+      {"get_projects", R"({"userId":"first","userId":"last"})", InvokeResponse::Kind::Json,
+       R"({"limit":null,"offset":null,"userId":"last"})"},
+      {"get_projects", R"({})", InvokeResponse::Kind::Error,
+       "invalid args `userId` for command `get_projects`: command get_projects missing required "
+       "key userId"},
+      {"get_projects", R"([1,2])", InvokeResponse::Kind::Error,
+       "invalid args `userId` for command `get_projects`: command get_projects missing required "
+       "key userId"},
+      {"get_projects", R"({"userId":5})", InvokeResponse::Kind::Error,
+       "invalid args `userId` for command `get_projects`: invalid type: integer `5`, expected a "
+       "string"},
+      {"get_projects", R"({"userId":null})", InvokeResponse::Kind::Error,
+       "invalid args `userId` for command `get_projects`: invalid type: null, expected a string"},
+      {"get_projects", R"({"userId":"u","limit":-1})", InvokeResponse::Kind::Error,
+       "invalid args `limit` for command `get_projects`: invalid value: integer `-1`, expected "
+       "u64"},
+      {"get_projects", R"({"userId":"u","limit":2.5})", InvokeResponse::Kind::Error,
+       "invalid args `limit` for command `get_projects`: invalid type: floating point `2.5`, "
+       "expected u64"},
+      {"get_projects", R"({"userId":"u","offset":"3"})", InvokeResponse::Kind::Error,
+       "invalid args `offset` for command `get_projects`: invalid type: string \"3\", expected "
+       "u64"},
+      {"no_value", R"({})", InvokeResponse::Kind::Json, "null"},
+      {"failing", R"({})", InvokeResponse::Kind::Error, "Failed to find all projects"},
+      {"optional_text", R"({"modelName":["a"]})", InvokeResponse::Kind::Error,
+       "invalid args `modelName` for command `optional_text`: invalid type: sequence, expected a "
+       "string"},
+      {"get_Projects", R"({})", InvokeResponse::Kind::Error, "Command get_Projects not found"},
+      {"get_projects ", R"({})", InvokeResponse::Kind::Error, "Command get_projects  not found"},
+  };
+  auto table = test_table();
+  for (const auto& c : cases) {
+    auto response = call(table, c.command, with_args(c.args));
+    SCOPED_TRACE(std::string(c.command) + " " + c.args);
+    EXPECT_EQ(response.kind, c.kind);
+    EXPECT_EQ(
+        c.kind == InvokeResponse::Kind::Error ? response.text : Json::parse(response.text).dump(),
+        c.expected);
+  }
+}
+
+TEST(Dispatch, BytesPayloadRefusesEveryArgument) {
+  auto table = test_table();
+  shell::Invoke invoke;
+  invoke.payload = shell::Bytes{1, 2, 3};
+  auto required = call(table, "get_projects", invoke);
+  EXPECT_EQ(required.text,
+            "invalid args `userId` for command `get_projects`: command get_projects expected a "
+            "value for key userId but the IPC call used a bytes payload");
+  auto optional = call(table, "optional_text", invoke);
+  EXPECT_EQ(optional.text,
+            "invalid args `modelName` for command `optional_text`: command optional_text expected "
+            "a value for key modelName but the IPC call used a bytes payload");
+}
+
+TEST(Dispatch, CallsRunConcurrentlyAndMayFinishOutOfOrder) {
+  // The first call waits until the second has answered: with a dispatcher that ran bodies
+  // one after another this would never finish.
+  std::mutex mutex;
+  std::condition_variable second_done_cv;
+  bool second_done = false;
+  CommandTable table;
+  table.add("slow", [&](const shell::Invoke&) -> Result<Json> {
+    std::unique_lock lock(mutex);
+    bool ok = second_done_cv.wait_for(lock, std::chrono::seconds(10), [&] { return second_done; });
+    return Json(ok);
+  });
+  table.add("fast", [](const shell::Invoke&) -> Result<Json> { return Json("fast"); });
+
+  std::promise<InvokeResponse> slow_answer;
+  shell::Invoke slow;
+  slow.command = "slow";
+  slow.responder = shell::Responder([&](InvokeResponse r) { slow_answer.set_value(std::move(r)); });
+  ASSERT_TRUE(table.dispatch(std::move(slow)));
+
+  EXPECT_EQ(call(table, "fast", with_args("{}")).text, "\"fast\"");
+  {
+    std::lock_guard lock(mutex);
+    second_done = true;
+  }
+  second_done_cv.notify_all();
+  EXPECT_EQ(slow_answer.get_future().get().text, "true");
+}
+
+TEST(Dispatch, ResponderAnswersOnce) {
+  int answers = 0;
+  shell::Responder responder([&](InvokeResponse) { ++answers; });
+  auto copy = responder;
+  responder.resolve(Json(1));
+  copy.reject("late");
+  EXPECT_EQ(answers, 1);
+}
+
+}  // namespace
+}  // namespace quillmark::dispatch
