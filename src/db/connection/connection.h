@@ -6,7 +6,6 @@
 
 #include <sqlite3.h>
 
-#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -29,11 +28,12 @@ namespace detail {
 class Worker;
 
 // One piece of work queued for the worker. It lives on the caller's stack while the
-// caller waits, so sending work allocates nothing.
+// caller waits, so sending work allocates nothing. `done` and `answered` are guarded by
+// the worker's lock.
 struct Job {
   void (*run)(Job& job, sqlite3* db) = nullptr;
   void* context = nullptr;
-  std::atomic<bool> done{false};
+  bool done = false;
   bool answered = false;  // false when the worker dropped the job (closed, or the work threw)
 };
 
@@ -52,7 +52,7 @@ class Connection {
   auto call(F&& work) -> std::invoke_result_t<F, sqlite3*> {
     using R = std::invoke_result_t<F, sqlite3*>;
     struct State {
-      F* work;
+      std::remove_reference_t<F>* work;
       std::optional<R> result;
     } state{&work, std::nullopt};
     detail::Job job;

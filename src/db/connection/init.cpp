@@ -1,0 +1,136 @@
+#include "db/connection/init.h"
+
+#include <iostream>
+#include <mutex>
+#include <string>
+#include <system_error>
+
+#include "common/fatal.h"
+#include "common/log.h"
+#include "common/paths.h"
+#include "db/connection/connection.h"
+#include "db/migrations/migrations.h"
+#include "db/utils/statement.h"
+#include "shell/app.h"
+
+namespace quillmark::db {
+namespace {
+
+constexpr std::string_view kTarget = "db::connection";
+
+void register_vector_extension_once() {
+  static std::once_flag registered;
+  std::call_once(registered, register_vector_extension);
+}
+
+// The path as UTF-8 text; bytes that are no valid UTF-8 become U+FFFD.
+std::string display_text(const std::filesystem::path& path) {
+  const std::string& bytes = path.native();
+  std::string out;
+  out.reserve(bytes.size());
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    auto lead = static_cast<unsigned char>(bytes[i]);
+    std::size_t length = lead < 0x80           ? 1
+                         : (lead >> 5) == 0x6  ? 2
+                         : (lead >> 4) == 0xE  ? 3
+                         : (lead >> 3) == 0x1E ? 4
+                                               : 0;
+    bool valid = length != 0 && i + length <= bytes.size();
+    for (std::size_t k = 1; valid && k < length; ++k) {
+      valid = (static_cast<unsigned char>(bytes[i + k]) & 0xC0) == 0x80;
+    }
+    if (valid && length > 1) {
+      // Refuse overlong forms, surrogates and values past U+10FFFF.
+      char32_t cp = lead & (0x7F >> length);
+      for (std::size_t k = 1; k < length; ++k) {
+        cp = (cp << 6) | (static_cast<unsigned char>(bytes[i + k]) & 0x3F);
+      }
+      constexpr char32_t kMinimum[] = {0, 0, 0x80, 0x800, 0x10000};
+      valid = cp >= kMinimum[length] && cp <= 0x10FFFF && (cp < 0xD800 || cp > 0xDFFF);
+    }
+    if (valid) {
+      out.append(bytes, i, length);
+      i += length;
+    } else {
+      out += "\xEF\xBF\xBD";
+      ++i;
+    }
+  }
+  return out;
+}
+
+Status test_connection(sqlite3* db) {
+  auto version = [&]() -> Result<std::string> {
+    QM_TRY_ASSIGN(Statement statement, Statement::prepare(db, "SELECT sqlite_version()"));
+    return statement.map_one<std::string>([](const Statement& row) { return row.column_text(0); });
+  }();
+  if (version) {
+    std::string line = "Successfully connected to SQLite version: " + *version;
+    std::cout << line << std::endl;
+    log::info(kTarget, line);
+  } else {
+    std::string line = "Database connection test failed: " + version.error().chain();
+    std::cout << line << std::endl;
+    log::error(kTarget, line);
+  }
+  return ok_status();  // the test only reports
+}
+
+Status apply_connection_pragmas(sqlite3* db) {
+  QM_TRY(execute_batch(db, "PRAGMA journal_mode='WAL'"));
+  return execute_batch(db, "PRAGMA foreign_keys='ON'");
+}
+
+}  // namespace
+
+Status prepare_database_file(const std::filesystem::path& database_file) {
+  register_vector_extension_once();
+  if (database_file.has_parent_path()) {
+    std::error_code error;
+    std::filesystem::create_directories(database_file.parent_path(), error);
+    if (error) return Error(error.message());
+  }
+  std::string shown = display_text(database_file);
+  std::cout << "Database path: " << shown << std::endl;
+  log::info(kTarget, "Database initialized at: " + shown);
+
+  QM_TRY_ASSIGN(Connection connection, open_connection(database_file));
+  QM_TRY(connection.call(test_connection));
+  QM_TRY(connection.call(run_migrations));
+  QM_TRY(connection.call(apply_connection_pragmas));
+  log::info(kTarget, "Database initialization completed successfully");
+  return ok_status();
+}
+
+Status initialize_database(const std::filesystem::path& database_file) {
+  QM_TRY(set_database_path(database_file));
+  return prepare_database_file(database_file);
+}
+
+void fail_database_initialization(shell::App& app, const Error& error) {
+  log::error(log::kRootTarget, "Database initialization failed: " + error.chain());
+  shell::MessageDialogOptions dialog;
+  dialog.title = "Database Error";
+  dialog.text = "Failed to initialize database: " + error.outermost();
+  app.dialogs().message(dialog);
+  fatal("Cannot continue without database: " + error.outermost());
+}
+
+void init_database(shell::App& app) {
+  register_vector_extension_once();
+  auto data_dir = paths::app_data_dir();
+  if (!data_dir) fatal("Failed to get app data directory");
+  std::error_code error;
+  auto status = std::filesystem::status(*data_dir, error);
+  if (error || status.type() == std::filesystem::file_type::not_found) {
+    error.clear();
+    std::filesystem::create_directories(*data_dir, error);
+    if (error) fatal("Failed to create app data directory");
+  }
+  if (auto ready = initialize_database(*data_dir / kDatabaseFileName); !ready) {
+    fail_database_initialization(app, ready.error());
+  }
+}
+
+}  // namespace quillmark::db
