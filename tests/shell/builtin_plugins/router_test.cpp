@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <future>
+
+#include "common/paths.h"
+#include "shell/app.h"
+#include "shell/plugins/builtin/router.h"
+
+namespace quillmark::shell::plugins {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The platform seen by the built-ins, without a screen: scripted dialogs, and an opener
+// and clipboard that record what reached them.
+class HeadlessApp : public App, public Opener, public Clipboard {
+ public:
+  explicit HeadlessApp(const fs::path& dialog_dir) : dialogs_(make_scripted_dialogs(dialog_dir)) {}
+  const Context& context() const override { std::abort(); }
+  Dialogs& dialogs() override { return *dialogs_; }
+  Opener& opener() override { return *this; }
+  Clipboard& clipboard() override { return *this; }
+  std::shared_ptr<Window> get_window(std::string_view) override { return nullptr; }
+  void exit(int) override {}
+  Status open_url(const std::string& url) override {
+    opened.push_back(url);
+    return {};
+  }
+  Status write_text(const std::string& text) override {
+    clipboard_text = text;
+    return {};
+  }
+
+  std::vector<std::string> opened;
+  std::string clipboard_text;
+
+ private:
+  std::unique_ptr<Dialogs> dialogs_;
+};
+
+class RouterTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    home_ = fs::temp_directory_path() /
+            ("qm-plugins-" + std::to_string(::getpid()) + "-" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(home_);
+    fs::create_directories(home_ / "dialogs");
+    ::setenv("HOME", home_.c_str(), 1);
+    for (const char* v : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"}) {
+      ::unsetenv(v);
+    }
+    data_ = *paths::app_data_dir();
+    fs::create_directories(data_ / "files/documents");
+    std::ofstream(data_ / "files/documents/design.json") << "{\"a\":1}";
+    std::ofstream(home_ / ".bashrc") << "secret";
+    app_ = std::make_shared<HeadlessApp>(home_ / "dialogs");
+  }
+  void TearDown() override { fs::remove_all(home_); }
+
+  InvokeResponse call(std::string command, std::variant<Json, Bytes> payload, Headers headers = {},
+                      permissions::Caller caller = {"main", "main", true}) {
+    std::promise<InvokeResponse> answered;
+    Invoke invoke;
+    invoke.command = std::move(command);
+    invoke.payload = std::move(payload);
+    invoke.headers = std::move(headers);
+    invoke.app = app_;
+    invoke.responder = Responder([&](InvokeResponse r) { answered.set_value(std::move(r)); });
+    router_.route(std::move(invoke), caller);
+    return answered.get_future().get();
+  }
+
+  void answer_dialogs(const std::string& lines) {
+    std::ofstream(home_ / "dialogs/answers") << lines;
+  }
+
+  fs::path home_, data_;
+  std::shared_ptr<HeadlessApp> app_;
+  PluginRouter router_{permissions::access_list(), builtin_plugin_table()};
+};
+
+TEST_F(RouterTest, GateRefusesWhatIsNotGranted) {
+  const std::pair<const char*, permissions::Caller> refused[] = {
+      {"plugin:clipboard-manager|read_text", {"main", "main", true}},
+      {"plugin:window|close", {"main", "main", true}},
+      {"plugin:app|version", {"main", "main", false}},
+      {"plugin:app|version", {"other", "other", true}},
+  };
+  for (const auto& [command, caller] : refused) {
+    auto response = call(command, Json::object(), {}, caller);
+    EXPECT_EQ(response.kind, InvokeResponse::Kind::Error);
+    EXPECT_EQ(response.text, std::string("Command ") + command + " not allowed by ACL");
+  }
+  EXPECT_EQ(call("plugin:app|version", Json::object()).text, "\"0.1.31\"");
+}
+
+TEST_F(RouterTest, ReadsInsideTheDataFolderOnly) {
+  auto inside = call("plugin:fs|read_text_file",
+                     Json{{"path", (data_ / "files/documents/design.json").string()}});
+  ASSERT_EQ(inside.kind, InvokeResponse::Kind::Bytes);
+  EXPECT_EQ(std::string(inside.bytes.begin(), inside.bytes.end()), "{\"a\":1}");
+
+  for (const auto& path : {home_ / ".bashrc", data_ / "../../../.bashrc"}) {
+    auto outside = call("plugin:fs|read_text_file", Json{{"path", path.string()}});
+    EXPECT_EQ(outside.kind, InvokeResponse::Kind::Error);
+    EXPECT_EQ(outside.text, "forbidden path: " + path.string());
+  }
+}
+
+TEST_F(RouterTest, SavePickMakesThatFileWritableForThisRun) {
+  auto target = home_ / "Documents/my design.excalidraw";
+  fs::create_directories(target.parent_path());
+  Bytes body{'h', 'i'};
+  Headers headers = {{"path", (home_ / "Documents/my%20design.excalidraw").string()},
+                     {"options", "{}"}};
+  auto before = call("plugin:fs|write_text_file", body, headers);
+  EXPECT_EQ(before.kind, InvokeResponse::Kind::Error);
+  EXPECT_FALSE(fs::exists(target));
+
+  answer_dialogs(target.string() + "\n");
+  auto picked =
+      call("plugin:dialog|save",
+           Json{{"options", {{"title", "Save Excalidraw Design"}, {"defaultPath", "x"}}}});
+  EXPECT_EQ(picked.text, Json(target.string()).dump());
+
+  auto after = call("plugin:fs|write_text_file", body, headers);
+  EXPECT_EQ(after.kind, InvokeResponse::Kind::Json) << after.text;
+  std::ifstream in(target);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "hi");
+
+  auto inside = call("plugin:fs|write_text_file", body,
+                     {{"path", (data_ / "files/documents/new.excalidraw").string()}});
+  EXPECT_EQ(inside.kind, InvokeResponse::Kind::Json) << inside.text;
+}
+
+TEST_F(RouterTest, OpenersCheckTheAddress) {
+  EXPECT_EQ(call("plugin:shell|open", Json{{"path", "https://example.com"}}).text, "null");
+  EXPECT_EQ(call("plugin:opener|open_url", Json{{"url", "mailto:a@b.c"}}).text, "null");
+  const Json refused[] = {
+      Json{{"path", "https://a"}},
+      Json{{"path", "file:///etc/passwd"}},
+      Json{{"path", "javascript:alert(1)"}},
+      Json{{"path", "https://example.com"}, {"with", "firefox"}},
+  };
+  for (const auto& args : refused) {
+    EXPECT_EQ(call("plugin:shell|open", args).kind, InvokeResponse::Kind::Error) << args.dump();
+  }
+  EXPECT_EQ(call("plugin:opener|open_url", Json{{"url", "file:///etc/passwd"}}).kind,
+            InvokeResponse::Kind::Error);
+  EXPECT_EQ(app_->opened, (std::vector<std::string>{"https://example.com", "mailto:a@b.c"}));
+}
+
+TEST_F(RouterTest, ClipboardAndMessageDialogs) {
+  EXPECT_EQ(call("plugin:clipboard-manager|write_text", Json{{"text", "copied"}}).text, "null");
+  EXPECT_EQ(app_->clipboard_text, "copied");
+  answer_dialogs("cancel\n");
+  EXPECT_EQ(call("plugin:dialog|confirm", Json{{"message", "Sure?"}}).text, "false");
+  EXPECT_EQ(call("plugin:dialog|message", Json{{"message", "Hi"}}).text, "true");
+  std::ifstream shown(home_ / "dialogs/shown.jsonl");
+  std::string first;
+  std::getline(shown, first);
+  EXPECT_EQ(Json::parse(first).value("text", ""), "Sure?");
+}
+
+}  // namespace
+}  // namespace quillmark::shell::plugins
