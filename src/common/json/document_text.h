@@ -1,0 +1,58 @@
+#pragma once
+// Reading a record from JSON text that the program stored itself (a column document).
+// Unlike an IPC argument, the text is read as written: members in text order, and a
+// declared key that occurs twice is refused ("duplicate field `url`"). Only whitespace may
+// stand around the one value.
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "common/json/struct_read.h"
+
+namespace quillmark::json {
+
+// The top-level value of a text, kept as written; nested values are plain Json.
+struct TopLevelValue {
+  enum class Kind { Object, Array, Other };
+  Kind kind = Kind::Other;
+  std::vector<std::pair<std::string, Json>> members;  // Object: text order, repeats kept
+  std::vector<Json> elements;                         // Array
+  Json other;                                         // Other
+};
+
+// A syntax error gives a message with its line and column.
+Result<TopLevelValue> parse_top_level(std::string_view text);
+
+template <class T>
+Result<T> read_struct_text(const StructSpec<T>& spec, std::string_view text) {
+  QM_TRY_ASSIGN(TopLevelValue top, parse_top_level(text));
+  switch (top.kind) {
+    case TopLevelValue::Kind::Object: {
+      T out{};
+      std::vector<bool> seen(spec.fields.size(), false);
+      for (const auto& [key, member] : top.members) {
+        std::size_t index = 0;
+        const Field<T>* declared = find_field(spec, key, index);
+        if (declared == nullptr) continue;
+        if (seen[index]) return Error("duplicate field `" + key + "`");
+        QM_TRY(declared->read(out, member));
+        seen[index] = true;
+      }
+      QM_TRY(check_required(spec, seen));
+      return out;
+    }
+    case TopLevelValue::Kind::Array: {
+      std::vector<const Json*> elements;
+      elements.reserve(top.elements.size());
+      for (const auto& element : top.elements) elements.push_back(&element);
+      return read_struct_elements(spec, elements, "fewer elements in array");
+    }
+    case TopLevelValue::Kind::Other:
+      break;
+  }
+  return invalid_type(top.other, spec.expected_struct());
+}
+
+}  // namespace quillmark::json

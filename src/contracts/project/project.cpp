@@ -1,0 +1,152 @@
+#include "contracts/project/project.h"
+
+#include "common/json/compact_writer.h"
+#include "common/json/document_text.h"
+#include "common/json/struct_read.h"
+#include "contracts/debug/debug_text.h"
+
+namespace quillmark::contracts {
+namespace {
+
+Result<std::vector<std::string>> parse_tags_column(std::string_view text) {
+  QM_TRY_ASSIGN(json::TopLevelValue top, json::parse_top_level(text));
+  switch (top.kind) {
+    case json::TopLevelValue::Kind::Array: {
+      std::vector<std::string> tags;
+      tags.reserve(top.elements.size());
+      for (const auto& element : top.elements) {
+        QM_TRY_ASSIGN(std::string tag, json::read<std::string>(element));
+        tags.push_back(std::move(tag));
+      }
+      return tags;
+    }
+    case json::TopLevelValue::Kind::Object:
+      return json::invalid_type(json::Json::object(), "a sequence");
+    case json::TopLevelValue::Kind::Other:
+      break;
+  }
+  return json::invalid_type(top.other, "a sequence");
+}
+
+// NULL for no tags or an empty list, else the compact JSON array.
+std::optional<std::string> tags_column(const std::optional<std::vector<std::string>>& tags) {
+  if (!tags || tags->empty()) return std::nullopt;
+  json::CompactWriter out;
+  out.string_list(*tags);
+  return std::move(out).text();
+}
+
+void write_one(json::CompactWriter& out, const Project& project) {
+  out.begin_object();
+  out.key("id");
+  out.string(project.id);
+  out.key("userId");
+  out.string(project.user_id);
+  out.key("name");
+  out.string(project.name);
+  out.key("description");
+  out.optional_string(project.description);
+  out.key("tags");
+  out.optional_string_list(project.tags);
+  out.key("createdAt");
+  out.integer(project.created_at);
+  out.key("updatedAt");
+  out.integer(project.updated_at);
+  out.end_object();
+}
+
+}  // namespace
+
+Result<Project> project_from_model(ProjectModel model) {
+  Project project;
+  if (model.tags) {
+    QM_TRY_ASSIGN(project.tags, parse_tags_column(*model.tags));
+  }
+  project.id = std::move(model.id);
+  project.user_id = std::move(model.user_id);
+  project.name = std::move(model.name);
+  project.description = std::move(model.description);
+  project.created_at = model.created_at;
+  project.updated_at = model.updated_at;
+  return project;
+}
+
+Result<ProjectModel> project_model_from_request(const CreateProjectRequest& request, std::string id,
+                                                std::int64_t now) {
+  ProjectModel model;
+  model.tags = tags_column(request.tags);
+  model.id = std::move(id);
+  model.user_id = request.user_id;
+  model.name = request.name;
+  model.description = request.description;
+  model.created_at = now;
+  model.updated_at = now;
+  return model;
+}
+
+Result<ProjectModel> apply_project_update(ProjectModel stored, const UpdateProjectRequest& request,
+                                          std::int64_t now) {
+  stored.name = request.name;
+  stored.description = request.description;
+  stored.tags = tags_column(request.tags);
+  stored.updated_at = now;
+  return stored;
+}
+
+std::string write_project(const Project& project) {
+  json::CompactWriter out;
+  write_one(out, project);
+  return std::move(out).text();
+}
+
+std::string write_project_list(const std::vector<Project>& projects) {
+  json::CompactWriter out;
+  out.begin_array();
+  for (const auto& project : projects) write_one(out, project);
+  out.end_array();
+  return std::move(out).text();
+}
+
+std::string debug_text(const ProjectModel& model) {
+  return DebugStruct("ProjectModel")
+      .field("id", model.id)
+      .field("user_id", model.user_id)
+      .field("name", model.name)
+      .field("description", model.description)
+      .field("tags", model.tags)
+      .field("created_at", model.created_at)
+      .field("updated_at", model.updated_at)
+      .multi_line();
+}
+
+Result<CreateProjectRequest> read_create_project_request(const json::Json& value) {
+  using R = CreateProjectRequest;
+  static const json::StructSpec<R> spec{"CreateProjectRequest",
+                                        {
+                                            json::field<&R::user_id>("userId"),
+                                            json::field<&R::name>("name"),
+                                            json::field<&R::description>("description"),
+                                            json::field<&R::tags>("tags"),
+                                        }};
+  return json::read_struct(spec, value);
+}
+
+Result<UpdateProjectRequest> read_update_project_request(const json::Json& value) {
+  using R = UpdateProjectRequest;
+  static const json::StructSpec<R> spec{"UpdateProjectRequest",
+                                        {
+                                            json::field<&R::id>("id"),
+                                            json::field<&R::name>("name"),
+                                            json::field<&R::description>("description"),
+                                            json::field<&R::tags>("tags"),
+                                        }};
+  return json::read_struct(spec, value);
+}
+
+Result<DeleteProjectRequest> read_delete_project_request(const json::Json& value) {
+  using R = DeleteProjectRequest;
+  static const json::StructSpec<R> spec{"DeleteProjectRequest", {json::field<&R::id>("id")}};
+  return json::read_struct(spec, value);
+}
+
+}  // namespace quillmark::contracts

@@ -1,0 +1,139 @@
+// The content and metadata column documents: reading as written (text order, repeated
+// keys refused) and writing exact to the byte.
+
+#include <gtest/gtest.h>
+
+#include "contracts/knowledge_item/documents.h"
+
+namespace quillmark::contracts {
+namespace {
+
+struct ReadCase {
+  const char* text;
+  const char* error;  // nullptr: reads
+};
+
+TEST(ContentData, ReadsOrRefusesColumnTexts) {
+  const ReadCase cases[] = {
+      {"{}", nullptr},
+      {"  {\"content\":\"x\",\"steps\":[1,{\"a\":1,\"a\":2}]}\n", nullptr},
+      {"[null,null,null,null,null,null,null,null,null,\"s\"]", nullptr},
+      {"{\"url\":null}", nullptr},
+      {"", "*"},
+      {"{} x", "*"},
+      {"{\"content\":", "*"},
+      {"null", "invalid type: null, expected struct ContentData"},
+      {"\"text\"", "invalid type: string \"text\", expected struct ContentData"},
+      {"5", "invalid type: integer `5`, expected struct ContentData"},
+      {"[null,null,null,null,null,null,null,null,null]",
+       "invalid length 9, expected struct ContentData with 10 elements"},
+      {"[null,null,null,null,null,null,null,null,null,null,null]",
+       "invalid length 11, expected fewer elements in array"},
+      {"{\"url\":\"a\",\"url\":\"b\"}", "duplicate field `url`"},
+      {"{\"url\":5,\"url\":\"b\"}", "invalid type: integer `5`, expected a string"},
+      {"{\"steps\":1,\"steps\":2}", nullptr},
+      {"{\"language\":true}", "invalid type: boolean `true`, expected a string"},
+      {"{\"language\":2.5}", "invalid type: floating point `2.5`, expected a string"},
+  };
+  for (const auto& c : cases) {
+    auto read = read_content_data(c.text);
+    if (c.error == nullptr) {
+      EXPECT_TRUE(read.ok()) << c.text << ": " << read.error().outermost();
+    } else {
+      ASSERT_FALSE(read.ok()) << c.text;
+      if (std::string(c.error) != "*") {
+        EXPECT_EQ(read.error().outermost(), c.error) << c.text;
+      }
+    }
+  }
+}
+
+TEST(ContentData, SyntaxErrorsNameLineAndColumn) {
+  auto read = read_content_data("{\n  \"url\": nul }");
+  ASSERT_FALSE(read.ok());
+  EXPECT_NE(read.error().outermost().find("line 2"), std::string::npos) << read.error().outermost();
+}
+
+TEST(DocumentMetadata, ReadsOrRefusesColumnTexts) {
+  const ReadCase cases[] = {
+      {"{\"tags\":[]}", nullptr},
+      {"{\"description\":null,\"tags\":[\"a\"],\"projectName\":null,\"isStarred\":true}", nullptr},
+      {"[null,[],null,null]", nullptr},
+      {"{}", "missing field `tags`"},
+      {"{\"tags\":null}", "invalid type: null, expected a sequence"},
+      {"{\"tags\":[1]}", "invalid type: integer `1`, expected a string"},
+      {"{\"tags\":[],\"isStarred\":\"yes\"}", "invalid type: string \"yes\", expected a boolean"},
+      {"{\"tags\":[],\"tags\":[]}", "duplicate field `tags`"},
+      {"[null,[],null]", "invalid length 3, expected struct DocumentMetadata with 4 elements"},
+      {"true", "invalid type: boolean `true`, expected struct DocumentMetadata"},
+  };
+  for (const auto& c : cases) {
+    auto read = read_document_metadata(c.text);
+    if (c.error == nullptr) {
+      EXPECT_TRUE(read.ok()) << c.text << ": " << read.error().outermost();
+    } else {
+      ASSERT_FALSE(read.ok()) << c.text;
+      EXPECT_EQ(read.error().outermost(), c.error) << c.text;
+    }
+  }
+}
+
+TEST(ContentData, WritesEveryMemberInOrderWithMinimalEscaping) {
+  ContentData content;
+  content.content = "\"\n";
+  content.language = std::string("a\x1f/\xC3\xA9\\\t\b\f\r", 10);
+  content.specification = "";
+  EXPECT_EQ(write_content_data(content),
+            "{\"content\":\"\\\"\\n\",\"language\":\"a\\u001f/\xC3\xA9\\\\\\t\\b\\f\\r\","
+            "\"url\":null,\"format\":null,\"fileName\":null,\"sourceUrl\":null,\"version\":null,"
+            "\"thumbnail\":null,\"favicon\":null,\"specification\":\"\"}");
+  EXPECT_EQ(write_content_data(ContentData{}),
+            "{\"content\":null,\"language\":null,\"url\":null,\"format\":null,\"fileName\":null,"
+            "\"sourceUrl\":null,\"version\":null,\"thumbnail\":null,\"favicon\":null,"
+            "\"specification\":null}");
+}
+
+TEST(ContentData, WrittenTextReadsBackToTheSameValues) {
+  ContentData content;
+  content.content = "fn main() {}\n\"quoted\" \xF0\x9F\x98\x80";
+  content.url = "https://example.com/?a=1&b=2";
+  content.favicon = std::string("nul\0byte", 8);
+  auto text = write_content_data(content);
+  auto read = read_content_data(text);
+  ASSERT_TRUE(read.ok()) << read.error().outermost();
+  EXPECT_EQ(write_content_data(*read), text);
+}
+
+TEST(DocumentMetadata, WritesEveryMemberInOrder) {
+  DocumentMetadata metadata{std::nullopt, {"a", "b"}, std::nullopt, false};
+  EXPECT_EQ(
+      write_document_metadata(metadata),
+      "{\"description\":null,\"tags\":[\"a\",\"b\"],\"projectName\":null,\"isStarred\":false}");
+  EXPECT_EQ(write_document_metadata(DocumentMetadata{"d", {}, "p", std::nullopt}),
+            "{\"description\":\"d\",\"tags\":[],\"projectName\":\"p\",\"isStarred\":null}");
+}
+
+TEST(ContentHash, IsTheFirstHalfOfTheSha256HexDigest) {
+  // SHA-256("abc") = ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad
+  EXPECT_EQ(content_hash("abc"), "ba7816bf8f01cfea414140de5dae2223");
+  auto hash = content_hash(write_content_data(ContentData{}));
+  EXPECT_EQ(hash.size(), 32u);
+  EXPECT_EQ(hash.find_first_not_of("0123456789abcdef"), std::string::npos);
+}
+
+TEST(CompactWriter, ReplacesBytesThatAreNotUtf8) {
+  ContentData content;
+  content.content = std::string(
+      "a\xFF"
+      "b\xED\xA0\x80",
+      6);
+  auto text = write_content_data(content);
+  EXPECT_NE(text.find("a\xEF\xBF\xBD"
+                      "b\xEF\xBF\xBD"),
+            std::string::npos)
+      << text;
+  EXPECT_TRUE(read_content_data(text).ok());
+}
+
+}  // namespace
+}  // namespace quillmark::contracts
