@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "common/log.h"
+#include "db/connection/connection.h"
+#include "db/connection/init.h"
 
 namespace quillmark::db::testing {
 
@@ -123,6 +125,21 @@ class LogRecorder {
   mutable std::mutex mutex_;
   std::vector<std::string> lines_;
 };
+
+// The process's stored database path, initialised on first use in a private folder. Tests
+// that need get_connection() share it, so they run in any order in one process.
+inline const std::filesystem::path& shared_database() {
+  static TempDir dir;
+  static const std::filesystem::path file = [] {
+    auto file = dir.path() / "quillmark.sqlite";
+    ::testing::internal::CaptureStdout();
+    Status ready = initialize_database(file);
+    ::testing::internal::GetCapturedStdout();
+    if (!ready) ADD_FAILURE() << ready.error().chain();
+    return file;
+  }();
+  return file;
+}
 
 // Number of threads of this process.
 inline std::size_t thread_count() {

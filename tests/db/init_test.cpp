@@ -191,20 +191,17 @@ TEST(InitTest, UnusablePathsFailWithTheSystemsMessage) {
   }
 }
 
-TEST(InitTest, PathIsStoredOnceAndASecondInitialisationFails) {
+TEST(InitTest, ASecondInitialisationFailsAndKeepsTheStoredPath) {
+  const auto& stored = testing::shared_database();
   TempDir dir;
-  auto first = dir.path() / "first" / "quillmark.sqlite";
-  auto second = dir.path() / "second" / "quillmark.sqlite";
-  ::testing::internal::CaptureStdout();
-  Status stored = initialize_database(first);
-  Status again = initialize_database(second);
-  ::testing::internal::GetCapturedStdout();
-  ASSERT_TRUE(stored.ok()) << stored.error().chain();
+  auto other = dir.path() / "other" / "quillmark.sqlite";
+  Status again = initialize_database(other);
   ASSERT_FALSE(again.ok());
   EXPECT_EQ(again.error().chain(), "Database path already initialized");
-  EXPECT_EQ(*database_path(), first);
-  EXPECT_FALSE(std::filesystem::exists(second.parent_path()));
-  EXPECT_EQ(set_database_path(second).error().outermost(), "Database path already initialized");
+  EXPECT_EQ(*database_path(), stored);
+  EXPECT_FALSE(std::filesystem::exists(other.parent_path()));
+  EXPECT_EQ(set_database_path(other).error().chain(), "Database path already initialized");
+  EXPECT_EQ(*database_path(), stored);
 }
 
 TEST(InitDeathTest, ConnectionBeforeInitialisationIsFatal) {

@@ -1,0 +1,190 @@
+// Connections on their worker threads, against real files: ordering, the closed error,
+// independence of connections, cleanup of threads, concurrent writers and readers, and the
+// vector extension on a repository connection.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <set>
+#include <stdexcept>
+#include <thread>
+
+#include "db/connection/connection.h"
+#include "db/utils/statement.h"
+#include "db_test_support.h"
+
+namespace quillmark::db {
+namespace {
+
+using testing::shared_database;
+using testing::TempDir;
+using testing::thread_count;
+
+Connection connect() {
+  shared_database();
+  auto connection = get_connection();
+  EXPECT_TRUE(connection.ok()) << connection.error().chain();
+  return std::move(connection).value();
+}
+
+Result<std::string> text_of(Connection& connection, std::string sql) {
+  return connection.call([sql = std::move(sql)](sqlite3* db) -> Result<std::string> {
+    QM_TRY_ASSIGN(Statement statement, Statement::prepare(db, sql));
+    return statement.map_one<std::string>([](const Statement& row) { return row.column_text(0); });
+  });
+}
+
+Status exec(Connection& connection, std::string sql) {
+  return connection.call([sql = std::move(sql)](sqlite3* db) { return execute_batch(db, sql); });
+}
+
+TEST(ConnectionTest, WorkRunsOnOneWorkerThreadInOrderAndSeesEarlierWork) {
+  Connection connection = connect();
+  Connection copy = connection;
+  std::vector<int> order;
+  std::set<std::thread::id> workers;
+  for (int i = 0; i < 20; ++i) {
+    Connection& use = i % 2 ? copy : connection;
+    auto ran = use.call([&, i](sqlite3*) -> Result<int> {
+      order.push_back(i);
+      workers.insert(std::this_thread::get_id());
+      return i;
+    });
+    ASSERT_EQ(*ran, i);
+  }
+  EXPECT_EQ(order.size(), 20u);
+  EXPECT_TRUE(std::is_sorted(order.begin(), order.end()));
+  ASSERT_EQ(workers.size(), 1u);
+  EXPECT_NE(*workers.begin(), std::this_thread::get_id());
+
+  ASSERT_TRUE(
+      exec(connection, "CREATE TEMP TABLE scratch (x); INSERT INTO scratch VALUES (7)").ok());
+  EXPECT_EQ(*text_of(copy, "SELECT CAST(x AS TEXT) FROM scratch"), "7");
+  EXPECT_EQ(*text_of(connection, "SELECT CAST(foreign_keys AS TEXT) FROM pragma_foreign_keys"),
+            "1");
+  EXPECT_EQ(*text_of(connection, "SELECT journal_mode FROM pragma_journal_mode"), "wal");
+}
+
+TEST(ConnectionTest, TwoConnectionsAreIndependent) {
+  Connection first = connect();
+  Connection second = connect();
+  ASSERT_TRUE(exec(first, "CREATE TEMP TABLE only_here (x)").ok());
+  auto missing = exec(second, "SELECT * FROM only_here");
+  ASSERT_FALSE(missing.ok());
+  EXPECT_EQ(missing.error().chain(), "no such table: only_here");
+}
+
+TEST(ConnectionTest, ClosedOrDroppedWorkGetsTheConnectionClosedError) {
+  Connection connection = connect();
+  auto thrown = connection.call([](sqlite3*) -> Result<int> { throw std::runtime_error("bug"); });
+  ASSERT_FALSE(thrown.ok());
+  EXPECT_EQ(thrown.error().chain(), "Connection closed");
+  EXPECT_TRUE(exec(connection, "SELECT 1").ok()) << "the worker goes on after dropped work";
+
+  Connection copy = connection;
+  connection.close();
+  for (Connection* handle : {&connection, &copy}) {
+    auto refused = handle->call([](sqlite3*) -> Result<int> { return 1; });
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error().chain(), "Connection closed");
+  }
+}
+
+TEST(ConnectionTest, OpenFailureIsSqlitesMessage) {
+  TempDir dir;
+  struct Case {
+    std::filesystem::path path;
+    std::string message;
+  };
+  const Case cases[] = {
+      {dir.path(), "unable to open database file"},
+      {dir.path() / "no" / "such" / "folder.sqlite", "unable to open database file"},
+  };
+  std::size_t threads_before = thread_count();
+  for (const auto& c : cases) {
+    auto connection = open_connection(c.path);
+    ASSERT_FALSE(connection.ok());
+    EXPECT_EQ(connection.error().chain(), c.message);
+  }
+  EXPECT_EQ(thread_count(), threads_before);
+}
+
+TEST(ConnectionTest, LastHandleGoneLeavesNoThreadBehind) {
+  shared_database();
+  std::size_t threads_before = thread_count();
+  {
+    std::vector<Connection> open;
+    for (int i = 0; i < 10; ++i) open.push_back(connect());
+    EXPECT_EQ(thread_count(), threads_before + 10);
+    auto copies = open;
+    open.clear();
+    EXPECT_EQ(thread_count(), threads_before + 10) << "copies keep their workers";
+  }
+  EXPECT_EQ(thread_count(), threads_before);
+}
+
+TEST(ConnectionTest, ConcurrentWritersAndReadersLoseNoRow) {
+  shared_database();
+  constexpr int kWriters = 12;
+  constexpr int kRowsEach = 40;
+  std::size_t threads_before = thread_count();
+  std::atomic<int> failures{0};
+  std::vector<std::thread> commands;
+  for (int w = 0; w < kWriters; ++w) {
+    // Each "command" opens its own connection, writes its rows and reads them back.
+    commands.emplace_back([w, &failures] {
+      Connection connection = connect();
+      std::string user = "concurrent-" + std::to_string(w);
+      for (int r = 0; r < kRowsEach; ++r) {
+        auto written = connection.call([&](sqlite3* db) -> Result<std::int64_t> {
+          QM_TRY_ASSIGN(Statement insert,
+                        Statement::prepare(db,
+                                           "INSERT INTO projects (id, user_id, name, "
+                                           "created_at, updated_at) VALUES (?1, ?2, 'n', 1, 1)"));
+          QM_TRY(insert.bind_all({user + "-" + std::to_string(r), user}));
+          return insert.execute();
+        });
+        auto seen = text_of(connection,
+                            "SELECT CAST(count(*) AS TEXT) FROM projects WHERE "
+                            "user_id = '" +
+                                user + "'");
+        if (!written.ok() || !seen.ok() || *seen != std::to_string(r + 1)) ++failures;
+      }
+    });
+  }
+  for (auto& command : commands) command.join();
+  EXPECT_EQ(failures.load(), 0);
+  Connection check = connect();
+  EXPECT_EQ(*text_of(check,
+                     "SELECT CAST(count(*) AS TEXT) FROM projects WHERE user_id LIKE "
+                     "'concurrent-%'"),
+            std::to_string(kWriters * kRowsEach));
+  EXPECT_EQ(thread_count(), threads_before + 1);
+}
+
+TEST(ConnectionTest, VectorExtensionOnARepositoryConnection) {
+  Connection connection = connect();
+  EXPECT_EQ(*text_of(connection, "SELECT vec_version()"), "v0.1.6");
+  EXPECT_EQ(*text_of(connection, "SELECT group_concat(value) FROM vec_each(vec_f32('[1,2,3]'))"),
+            "1.0,2.0,3.0");
+  ASSERT_TRUE(exec(connection,
+                   "CREATE VIRTUAL TABLE temp.items USING vec0(embedding float[3]);"
+                   "INSERT INTO temp.items (rowid, embedding) VALUES "
+                   "(1, '[1,0,0]'), (2, '[0,1,0]'), (3, '[0.9,0.1,0]'), (4, '[0,0,1]')")
+                  .ok());
+  auto nearest = connection.call([](sqlite3* db) -> Result<std::vector<std::int64_t>> {
+    QM_TRY_ASSIGN(Statement knn, Statement::prepare(db,
+                                                    "SELECT rowid FROM temp.items WHERE "
+                                                    "embedding MATCH ?1 AND k = ?2 "
+                                                    "ORDER BY distance"));
+    QM_TRY(knn.bind_text(1, "[1,0,0]"));
+    QM_TRY(knn.bind_int64(2, 2));
+    return knn.map_rows<std::int64_t>([](const Statement& row) { return row.column_int64(0); });
+  });
+  ASSERT_TRUE(nearest.ok()) << nearest.error().chain();
+  EXPECT_EQ(*nearest, (std::vector<std::int64_t>{1, 3}));
+}
+
+}  // namespace
+}  // namespace quillmark::db
