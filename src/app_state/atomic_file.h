@@ -1,0 +1,15 @@
+#pragma once
+// Replaces a file's content so that a crash or a full disk never leaves it half written:
+// the text goes to a new file beside it, is flushed to disk, then renamed over it.
+
+#include <filesystem>
+#include <string_view>
+
+#include "common/result.h"
+
+namespace quillmark::app_state {
+
+// The cause of a failure is the file system's description.
+Status replace_file(const std::filesystem::path& file, std::string_view text);
+
+}  // namespace quillmark::app_state
