@@ -1,0 +1,16 @@
+import { useParams } from "react-router";
+import { slugToType, typeLabel } from "@/models/knowledge-item-type";
+import { NotBuiltPage } from "./not-built-page";
+
+// Each of these is replaced by its real page when that screen is built.
+
+export function DashboardPage() {
+  const type = slugToType(useParams()["item-type"]);
+  return <NotBuiltPage title={type ? typeLabel(type) : "Knowledge Hub"} />;
+}
+
+export const CreateKnowledgeItemPage = () => <NotBuiltPage title="Create" />;
+export const ViewKnowledgeItemPage = () => <NotBuiltPage title="View" />;
+export const EditKnowledgeItemPage = () => <NotBuiltPage title="Edit" />;
+export const AccountPage = () => <NotBuiltPage title="Account" />;
+export const SettingsPage = () => <NotBuiltPage title="Settings" />;
