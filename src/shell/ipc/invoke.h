@@ -40,6 +40,10 @@ class Responder {
   }
 
   void resolve(const Json& value) const { answer({InvokeResponse::Kind::Json, value.dump(), {}}); }
+  // Answers with JSON text the caller wrote itself, so member order and bytes stay as written.
+  void resolve_json_text(std::string json_text) const {
+    answer({InvokeResponse::Kind::Json, std::move(json_text), {}});
+  }
   void resolve_bytes(Bytes bytes) const {
     answer({InvokeResponse::Kind::Bytes, {}, std::move(bytes)});
   }
