@@ -1,0 +1,1 @@
+export const clone = (v) => structuredClone(v);

@@ -1,0 +1,2 @@
+import("./clone-Aa11.js");
+console.log("fixture main chunk");
