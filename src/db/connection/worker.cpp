@@ -115,13 +115,14 @@ class Worker {
     } else {
       sqlite3_extended_result_codes(db, 1);
       sqlite3_busy_timeout(db, 5000);
-      // Our SQLite build leaves foreign keys off; every connection relies on them.
-      char* message = nullptr;
-      if (sqlite3_exec(db, "PRAGMA foreign_keys=ON", nullptr, nullptr, &message) != SQLITE_OK) {
-        error = message != nullptr ? message : sqlite3_errmsg(db);
+      // Our SQLite build leaves foreign keys off; every connection relies on them. This is
+      // what PRAGMA foreign_keys=ON does, without parsing a statement on every open.
+      int enabled = 0;
+      if (sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_FKEY, 1, &enabled) != SQLITE_OK ||
+          enabled != 1) {
+        error = "Failed to enable foreign keys";
         rc = SQLITE_ERROR;
       }
-      sqlite3_free(message);
     }
     if (rc != SQLITE_OK) {
       sqlite3_close_v2(db);
