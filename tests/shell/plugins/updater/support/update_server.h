@@ -1,6 +1,6 @@
 #pragma once
 // A local HTTPS update server on an ephemeral loopback port with a certificate from a
-// throw-away CA (made trusted through CURL_CA_BUNDLE). It answers the check at any path
+// throw-away CA of its own (made trusted through CURL_CA_BUNDLE). It answers the check at any path
 // under /check/ with the configured status and body, serves the package at /package, and
 // records every request it saw.
 
@@ -24,9 +24,10 @@ struct SeenRequest {
 
 class UpdateServer {
  public:
-  explicit UpdateServer(const TestCa& ca)
-      : server_(
-            std::make_unique<httplib::SSLServer>(ca.server_pem.c_str(), ca.server_key.c_str())) {
+  UpdateServer()
+      : ca_(TestCa::make()),
+        server_(
+            std::make_unique<httplib::SSLServer>(ca_.server_pem.c_str(), ca_.server_key.c_str())) {
     server_->Get("/check/.*", [this](const httplib::Request& request, httplib::Response& reply) {
       record(request);
       std::lock_guard lock(mutex_);
@@ -42,10 +43,14 @@ class UpdateServer {
     port_ = server_->bind_to_any_port("127.0.0.1");
     thread_ = std::thread([this] { server_->listen_after_bind(); });
     while (port_ > 0 && !server_->is_running()) std::this_thread::yield();
-    setenv("CURL_CA_BUNDLE", ca.ca_pem.c_str(), 1);
+    setenv("CURL_CA_BUNDLE", ca_.ca_pem.c_str(), 1);
   }
 
-  ~UpdateServer() { stop(); }
+  ~UpdateServer() {
+    stop();
+    unsetenv("CURL_CA_BUNDLE");
+    ca_.remove();
+  }
 
   void stop() {
     if (!thread_.joinable()) return;
@@ -82,6 +87,7 @@ class UpdateServer {
     seen_.push_back({request.path, request.get_header_value("Accept")});
   }
 
+  TestCa ca_;
   std::unique_ptr<httplib::SSLServer> server_;
   std::thread thread_;
   int port_ = 0;
