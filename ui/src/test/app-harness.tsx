@@ -1,0 +1,72 @@
+import { render } from "@testing-library/react";
+import { QueryClient } from "@tanstack/react-query";
+import { MemoryRouter, useLocation, useNavigate, type NavigateFunction } from "react-router";
+import { vi } from "vitest";
+import { invoke } from "@/lib/ipc";
+import { AppShell } from "@/app-shell";
+
+// Test files call vi.mock("@/lib/ipc") so that `invoke` is a mock; this gives it a table of
+// answers by command name. A function answer is called with the arguments; an Error-free
+// plain string under `reject` rejects like the back end does.
+export type Answer = unknown | ((args: Record<string, unknown>) => unknown);
+
+export const invokeMock = () => vi.mocked(invoke);
+
+export function answerCommands(answers: Record<string, Answer>, rejects: Record<string, string> = {}) {
+  invokeMock().mockImplementation(async (cmd: string, args?: unknown) => {
+    if (cmd in rejects) throw rejects[cmd];
+    if (!(cmd in answers)) throw `Command ${cmd} not found`;
+    const answer = answers[cmd];
+    return typeof answer === "function" ? (answer as (a: unknown) => unknown)(args) : answer;
+  });
+}
+
+export const callsOf = (cmd: string) =>
+  invokeMock()
+    .mock.calls.filter(([name]) => name === cmd)
+    .map(([, args]) => args);
+
+export const testUser = {
+  sub: "auth0|user-1",
+  name: "Ada Lovelace",
+  email: "ada@example.com",
+  emailVerified: true,
+  picture: null,
+};
+
+export const tokens = (accessToken: string) => ({
+  accessToken,
+  idToken: null,
+  refreshToken: "refresh",
+  expiresIn: 3600,
+  tokenType: "Bearer",
+  scope: null,
+});
+
+/** Answers for a back end that holds a refresh token for `testUser`. */
+export const signedInBackEnd = (): Record<string, Answer> => ({
+  refresh_access_token: tokens("restored-token"),
+  get_user_info: testUser,
+  logout: null,
+});
+
+export const probe: { navigate: NavigateFunction; path: string } = {
+  navigate: (() => {}) as NavigateFunction,
+  path: "",
+};
+
+function RouterProbe() {
+  probe.navigate = useNavigate();
+  probe.path = useLocation().pathname;
+  return null;
+}
+
+export function renderApp(path = "/") {
+  const queryClient = new QueryClient({ defaultOptions: { queries: { retry: false } } });
+  return render(
+    <MemoryRouter initialEntries={[path]}>
+      <RouterProbe />
+      <AppShell queryClient={queryClient} />
+    </MemoryRouter>,
+  );
+}
