@@ -98,6 +98,20 @@ TEST(InitTest, FirstStartCreatesFolderFileSchemaAndWal) {
             "9");
 }
 
+TEST(InitTest, PathBytesThatAreNotUtf8AreShownAsReplacementCharacters) {
+  TempDir dir;
+  // A stray continuation byte and a truncated sequence become one U+FFFD each; an overlong
+  // "/" is two bytes that each start nothing valid.
+  auto file = dir.path() / "caf\xC3\xA9-\x80-\xE2\x82-\xC0\xAF" / "quillmark.sqlite";
+  ::testing::internal::CaptureStdout();
+  ASSERT_TRUE(prepare_database_file(file).ok());
+  std::string out = ::testing::internal::GetCapturedStdout();
+  std::string shown = dir.path().string() +
+                      "/caf\xC3\xA9-\xEF\xBF\xBD-\xEF\xBF\xBD-\xEF\xBF\xBD\xEF\xBF\xBD/"
+                      "quillmark.sqlite";
+  EXPECT_EQ(out.substr(0, out.find('\n')), "Database path: " + shown);
+}
+
 TEST(InitTest, SecondStartChangesNothing) {
   TempDir dir;
   auto file = dir.path() / "quillmark.sqlite";

@@ -23,38 +23,44 @@ void register_vector_extension_once() {
   std::call_once(registered, register_vector_extension);
 }
 
-// The path as UTF-8 text; bytes that are no valid UTF-8 become U+FFFD.
+// The path as UTF-8 text. Each maximal piece that is not valid UTF-8 becomes one U+FFFD,
+// as Unicode recommends for lossy conversion.
 std::string display_text(const std::filesystem::path& path) {
   const std::string& bytes = path.native();
+  auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
   std::string out;
   out.reserve(bytes.size());
   std::size_t i = 0;
   while (i < bytes.size()) {
-    auto lead = static_cast<unsigned char>(bytes[i]);
-    std::size_t length = lead < 0x80           ? 1
-                         : (lead >> 5) == 0x6  ? 2
-                         : (lead >> 4) == 0xE  ? 3
-                         : (lead >> 3) == 0x1E ? 4
-                                               : 0;
-    bool valid = length != 0 && i + length <= bytes.size();
-    for (std::size_t k = 1; valid && k < length; ++k) {
-      valid = (static_cast<unsigned char>(bytes[i + k]) & 0xC0) == 0x80;
+    unsigned char lead = byte(i);
+    std::size_t length = 0;
+    unsigned char low = 0x80, high = 0xBF;  // allowed range of the second byte
+    if (lead < 0x80) {
+      length = 1;
+    } else if (lead >= 0xC2 && lead <= 0xDF) {
+      length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+      length = 3;
+      if (lead == 0xE0) low = 0xA0;   // no overlong forms
+      if (lead == 0xED) high = 0x9F;  // no surrogates
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+      length = 4;
+      if (lead == 0xF0) low = 0x90;
+      if (lead == 0xF4) high = 0x8F;  // nothing past U+10FFFF
     }
-    if (valid && length > 1) {
-      // Refuse overlong forms, surrogates and values past U+10FFFF.
-      char32_t cp = lead & (0x7F >> length);
-      for (std::size_t k = 1; k < length; ++k) {
-        cp = (cp << 6) | (static_cast<unsigned char>(bytes[i + k]) & 0x3F);
-      }
-      constexpr char32_t kMinimum[] = {0, 0, 0x80, 0x800, 0x10000};
-      valid = cp >= kMinimum[length] && cp <= 0x10FFFF && (cp < 0xD800 || cp > 0xDFFF);
+    std::size_t good = length == 0 ? 0 : 1;
+    while (good > 0 && good < length && i + good < bytes.size()) {
+      unsigned char next = byte(i + good);
+      bool fits = good == 1 ? (next >= low && next <= high) : (next & 0xC0) == 0x80;
+      if (!fits) break;
+      ++good;
     }
-    if (valid) {
+    if (length != 0 && good == length) {
       out.append(bytes, i, length);
       i += length;
     } else {
       out += "\xEF\xBF\xBD";
-      ++i;
+      i += good == 0 ? 1 : good;
     }
   }
   return out;
