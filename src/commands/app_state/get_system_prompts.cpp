@@ -1,0 +1,27 @@
+#include "app_state/preference_json.h"
+#include "commands/app_state/managed_state.h"
+#include "commands/app_state/register.h"
+
+namespace quillmark::commands {
+namespace {
+
+Result<nlohmann::json> get_system_prompts(const shell::Invoke& invoke) {
+  QM_TRY_ASSIGN(auto lock, managed_state(invoke));
+  std::vector<app_state::SystemPromptTemplate> prompts;
+  {
+    // A poisoned lock ends the task, but the page's call still settles with its text.
+    QM_TRY_ASSIGN(auto guard, lock->lock());
+    prompts = guard->system_prompts;
+  }
+  nlohmann::ordered_json reply = nlohmann::ordered_json::array();
+  for (const auto& prompt : prompts) reply.push_back(app_state::to_json(prompt));
+  return reply_ordered(invoke, reply);
+}
+
+}  // namespace
+
+void register_app_state_commands(dispatch::CommandTable& table) {
+  table.add("get_system_prompts", get_system_prompts);
+}
+
+}  // namespace quillmark::commands
