@@ -106,11 +106,11 @@ Status write_table(const AssetBundle& bundle, const SourceOptions& options,
   out << "};\n\n";
 
   for (std::size_t i = 0; i < bundle.pages.size(); ++i) {
+    if (bundle.pages[i].sources.empty()) continue;
     out << "constexpr PolicyHash kPage" << i << "[] = {";
     for (const auto& source : bundle.pages[i].sources) {
       out << "{Kind::Script, " << literal(source) << "}, ";
     }
-    if (bundle.pages[i].sources.empty()) out << "{Kind::Script, \"\"}";
     out << "};\n";
   }
   write_displacements(out, "kPageDisplacements", pages_layout);

@@ -83,6 +83,10 @@ TEST(EmbeddedTable, GeneratedMapFindsEveryKeyAndOnlyThose) {
   }
   for (int i = 0; i < 2000; ++i) {
     const std::string miss = "/assets/missing-" + std::to_string(i) + ".js";
+    const KeyHashes h = key_hashes(files.hash_key(), miss);
+    const Displacement d = files.displacements()[h.g % files.displacements().size()];
+    const auto slot = displaced_index(h, d.d1, d.d2, files.entries().size());
+    ASSERT_FALSE(files.entries()[slot].key.empty()) << "slot " << slot << " is occupied";
     EXPECT_EQ(files.find(miss), nullptr) << miss;
   }
 }
