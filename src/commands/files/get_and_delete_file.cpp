@@ -1,0 +1,64 @@
+// get_file and delete_file, by the stored file's id alone (files have no user column).
+
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
+
+#include <filesystem>
+
+#include "commands/files/file_commands.h"
+#include "commands/json_text_body.h"
+#include "common/log.h"
+#include "contracts/file/file_model.h"
+#include "db/repositories/files_repository.h"
+#include "lib/dispatch/args.h"
+
+namespace quillmark::commands::files {
+namespace {
+
+// True when `text` holds nothing but Unicode white space.
+bool is_blank(std::string_view text) {
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+  const auto length = static_cast<std::int32_t>(text.size());
+  std::int32_t i = 0;
+  while (i < length) {
+    UChar32 c = 0;
+    U8_NEXT(bytes, i, length, c);
+    if (c < 0 || !u_isUWhiteSpace(c)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+Result<std::string> get_file(const shell::Invoke& invoke) {
+  QM_TRY_ASSIGN(std::string file_id, dispatch::required_text(invoke, "fileId"));
+  if (is_blank(file_id)) return Error("File id cannot be empty");
+  auto repository = db::FilesRepository::open();
+  if (!repository) return Error("Failed to intialise file repository");
+  auto found = repository->find_by_id(file_id);
+  if (!found) return Error("Failed to retrieve file from database");
+  if (!found->has_value()) return std::string(kNullReply);
+  return contracts::write_file_model_snake_case(**found);
+}
+
+Result<std::string> delete_file(const shell::Invoke& invoke) {
+  QM_TRY_ASSIGN(std::string file_id, dispatch::required_text(invoke, "fileId"));
+  if (is_blank(file_id)) return Error("File id cannot be empty");
+  auto repository = db::FilesRepository::open();
+  if (!repository) return Error("Failed to initialise file repository");
+  auto found = repository->find_by_id(file_id);
+  if (!found) return Error("failed to retrieve file from database");
+  if (!found->has_value()) return Error("File not found with id: " + file_id);
+  if (!repository->remove(file_id)) return Error("Failed to delete file from database");
+  const std::string& stored = (*found)->file_path;
+  std::error_code ec;
+  auto status = std::filesystem::symlink_status(stored, ec);
+  if (ec || !std::filesystem::exists(status)) return std::string(kNullReply);
+  if (!std::filesystem::remove(stored, ec) || ec) {
+    return Error("Failed to delete physical file: " + stored);
+  }
+  log::debug(kCommandsTarget, "Successfully deleted file with id: " + file_id);
+  return std::string(kNullReply);
+}
+
+}  // namespace quillmark::commands::files

@@ -1,0 +1,10 @@
+#pragma once
+// The stored-file commands: add_file, get_file and delete_file.
+
+#include "lib/dispatch/command_table.h"
+
+namespace quillmark::commands {
+
+void register_files_commands(dispatch::CommandTable& table);
+
+}  // namespace quillmark::commands

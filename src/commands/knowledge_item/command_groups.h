@@ -1,0 +1,15 @@
+#pragma once
+// The knowledge-item commands, added to the table by group.
+
+#include "lib/dispatch/command_table.h"
+
+namespace quillmark::commands::knowledge_item {
+
+inline constexpr const char* kRepositoryOpenFailed =
+    "Failed to initialize knowledge item repository";
+
+void add_list_commands(dispatch::CommandTable& table);
+void add_single_item_commands(dispatch::CommandTable& table);
+void add_update_commands(dispatch::CommandTable& table);
+
+}  // namespace quillmark::commands::knowledge_item

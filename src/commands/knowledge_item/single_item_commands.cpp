@@ -1,0 +1,75 @@
+// create_knowledge_item, get_knowledge_item, delete_knowledge_item and
+// get_knowledge_item_with_file.
+
+#include "commands/json_text_body.h"
+#include "commands/knowledge_item/command_groups.h"
+#include "commands/knowledge_item/model_building.h"
+#include "contracts/support/uuid_v7.h"
+#include "db/repositories/knowledge_items_repository.h"
+#include "db/utils/time.h"
+#include "lib/dispatch/args.h"
+
+namespace quillmark::commands::knowledge_item {
+namespace {
+
+using contracts::CreateKnowledgeItemRequest;
+using db::KnowledgeItemsRepository;
+
+Result<std::string> create_knowledge_item(const shell::Invoke& invoke) {
+  QM_TRY_ASSIGN(auto request, dispatch::required<CreateKnowledgeItemRequest>(invoke, "request"));
+  // The row is complete before a connection is opened.
+  std::int64_t now = db::now_unix_seconds();
+  auto model = knowledge_item_model_from_request(request, contracts::new_uuid_v7(), now);
+  auto repository = KnowledgeItemsRepository::open();
+  if (!repository) return Error(kRepositoryOpenFailed);
+  if (!repository->insert(model)) return Error("Failed to insert knowledge item into database");
+  return std::string(kNullReply);
+}
+
+Result<std::string> get_knowledge_item(const shell::Invoke& invoke) {
+  QM_TRY_ASSIGN(std::string user_id, dispatch::required_text(invoke, "userId"));
+  QM_TRY_ASSIGN(std::string id, dispatch::required_text(invoke, "id"));
+  auto repository = KnowledgeItemsRepository::open();
+  if (!repository) return Error(kRepositoryOpenFailed);
+  auto found = repository->find_by_id(user_id, id);
+  if (!found) return Error("Failed to find knowledge item by id.");
+  if (!found->has_value()) return std::string(kNullReply);
+  auto item = contracts::knowledge_item_from_model(std::move(**found));
+  if (!item) return Error("Failed to convert KnowledgeItemModel to KnowledgeItem");
+  return contracts::write_knowledge_item(*item);
+}
+
+Result<std::string> delete_knowledge_item(const shell::Invoke& invoke) {
+  QM_TRY_ASSIGN(std::string user_id, dispatch::required_text(invoke, "userId"));
+  QM_TRY_ASSIGN(std::string id, dispatch::required_text(invoke, "id"));
+  auto repository = KnowledgeItemsRepository::open();
+  if (!repository) return Error(kRepositoryOpenFailed);
+  if (!repository->remove(user_id, id)) return Error("Failed to delete knowledge item.");
+  return std::string(kNullReply);
+}
+
+Result<std::string> get_knowledge_item_with_file(const shell::Invoke& invoke) {
+  QM_TRY_ASSIGN(std::string user_id, dispatch::required_text(invoke, "userId"));
+  QM_TRY_ASSIGN(std::string id, dispatch::required_text(invoke, "id"));
+  auto repository = KnowledgeItemsRepository::open();
+  if (!repository) return Error(kRepositoryOpenFailed);
+  auto found = repository->find_by_id_with_file(user_id, id);
+  if (!found) return Error("Failed to find knowledge item by id.");
+  if (!found->has_value()) return std::string(kNullReply);
+  auto item = contracts::knowledge_item_from_model(std::move((*found)->item));
+  if (!item) return Error("Failed to convert KnowledgeItemModel to KnowledgeItem");
+  const auto& file = (*found)->file;
+  return "{\"knowledgeItem\":" + contracts::write_knowledge_item(*item) + ",\"file\":" +
+         (file ? contracts::write_file_model_camel_case(*file) : std::string(kNullReply)) + "}";
+}
+
+}  // namespace
+
+void add_single_item_commands(dispatch::CommandTable& table) {
+  table.add("create_knowledge_item", json_text_body(create_knowledge_item));
+  table.add("get_knowledge_item", json_text_body(get_knowledge_item));
+  table.add("delete_knowledge_item", json_text_body(delete_knowledge_item));
+  table.add("get_knowledge_item_with_file", json_text_body(get_knowledge_item_with_file));
+}
+
+}  // namespace quillmark::commands::knowledge_item

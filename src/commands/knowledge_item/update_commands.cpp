@@ -1,0 +1,60 @@
+// update_knowledge_item and toggle_knowledge_item_as_favourite. Both find the item by id
+// and user first; the UPDATE then names the row by its id.
+
+#include "commands/json_text_body.h"
+#include "commands/knowledge_item/command_groups.h"
+#include "commands/knowledge_item/model_building.h"
+#include "db/repositories/knowledge_items_repository.h"
+#include "lib/dispatch/args.h"
+
+namespace quillmark::commands::knowledge_item {
+namespace {
+
+using contracts::KnowledgeItemModel;
+using contracts::UpdateKnowledgeItemRequest;
+using db::KnowledgeItemsRepository;
+
+// The user's item, or the command's failure text.
+Result<KnowledgeItemModel> find_users_item(KnowledgeItemsRepository& repository,
+                                           const std::string& user_id, const std::string& id) {
+  auto found = repository.find_by_id(user_id, id);
+  if (!found) return Error("Failed to find knowledge item by id.");
+  if (!found->has_value()) return Error("knowledge item not found");
+  return std::move(**found);
+}
+
+Result<std::string> update_knowledge_item(const shell::Invoke& invoke) {
+  QM_TRY_ASSIGN(auto request, dispatch::required<UpdateKnowledgeItemRequest>(invoke, "request"));
+  auto repository = KnowledgeItemsRepository::open();
+  if (!repository) return Error(kRepositoryOpenFailed);
+  QM_TRY_ASSIGN(KnowledgeItemModel model,
+                find_users_item(*repository, request.user_id, request.id));
+  if (!apply_knowledge_item_update(model, request)) {
+    return Error("Failed to apply updates to knowledge item.");
+  }
+  if (!repository->update(model)) return Error("Failed to update knowledge item.");
+  auto item = contracts::knowledge_item_from_model(std::move(model));
+  if (!item) return Error("Failed to convert KnowledgeItemModel to KnowledgeItem");
+  return contracts::write_knowledge_item(*item);
+}
+
+Result<std::string> toggle_knowledge_item_as_favourite(const shell::Invoke& invoke) {
+  QM_TRY_ASSIGN(std::string user_id, dispatch::required_text(invoke, "userId"));
+  QM_TRY_ASSIGN(std::string id, dispatch::required_text(invoke, "id"));
+  auto repository = KnowledgeItemsRepository::open();
+  if (!repository) return Error(kRepositoryOpenFailed);
+  QM_TRY_ASSIGN(KnowledgeItemModel model, find_users_item(*repository, user_id, id));
+  model.is_favourite = !model.is_favourite;
+  if (!repository->update(model)) return Error("Failed to update knowledge item.");
+  return std::string(kNullReply);
+}
+
+}  // namespace
+
+void add_update_commands(dispatch::CommandTable& table) {
+  table.add("update_knowledge_item", json_text_body(update_knowledge_item));
+  table.add("toggle_knowledge_item_as_favourite",
+            json_text_body(toggle_knowledge_item_as_favourite));
+}
+
+}  // namespace quillmark::commands::knowledge_item

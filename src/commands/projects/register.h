@@ -1,0 +1,10 @@
+#pragma once
+// The five project commands.
+
+#include "lib/dispatch/command_table.h"
+
+namespace quillmark::commands {
+
+void register_projects_commands(dispatch::CommandTable& table);
+
+}  // namespace quillmark::commands

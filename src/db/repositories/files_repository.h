@@ -1,0 +1,34 @@
+#pragma once
+// The repository over files. The table has no user column: stored files are looked up by
+// their id alone.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "common/result.h"
+#include "contracts/file/file_model.h"
+#include "db/connection/connection.h"
+#include "db/utils/statement.h"
+
+namespace quillmark::db {
+
+inline constexpr std::string_view kFilesTarget = "db::repositories::files_repository";
+
+// Eleven columns from `first_column` on, in FileModel's field order.
+Result<contracts::FileModel> map_file_row(const Statement& row, int first_column);
+
+class FilesRepository {
+ public:
+  static Result<FilesRepository> open();
+  explicit FilesRepository(Connection connection) : connection_(std::move(connection)) {}
+
+  Status insert(const contracts::FileModel& file);
+  Result<std::optional<contracts::FileModel>> find_by_id(const std::string& id);
+  Status remove(const std::string& id);
+
+ private:
+  Connection connection_;
+};
+
+}  // namespace quillmark::db

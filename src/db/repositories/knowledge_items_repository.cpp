@@ -1,0 +1,331 @@
+#include "db/repositories/knowledge_items_repository.h"
+
+#include "common/log.h"
+#include "db/repositories/files_repository.h"
+#include "db/repositories/row_debug.h"
+#include "db/repositories/value_helpers.h"
+#include "db/utils/repository_call.h"
+#include "db/utils/time.h"
+
+namespace quillmark::db {
+namespace {
+
+using contracts::KnowledgeItemFilters;
+using contracts::KnowledgeItemModel;
+
+constexpr std::string_view kTarget = kKnowledgeItemsTarget;
+
+constexpr std::string_view kInsertSql =
+    "INSERT INTO knowledge_items (\n"
+    "            id, user_id, title, content, content_hash, knowledge_item_type, content_format,\n"
+    "            source, source_type, metadata, is_favourite, created_at, updated_at,\n"
+    "            embedding_status, file_id, project_id\n"
+    "        ) VALUES (\n"
+    "            ?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16\n"
+    "        )";
+
+constexpr std::string_view kUpdateSql =
+    "UPDATE knowledge_items SET\n"
+    "            title = ?1, content = ?2, content_hash = ?3,\n"
+    "            content_format = ?4, source = ?5, source_type = ?6, metadata = ?7,\n"
+    "            is_favourite = ?8, updated_at = ?9, embedding_status = ?10, file_id = ?11,\n"
+    "            project_id = ?12\n"
+    "         WHERE id = ?13";
+
+constexpr std::string_view kWithFileSelect =
+    "SELECT\n"
+    "           ki.id, ki.user_id, ki.title, ki.content, ki.content_hash,\n"
+    "           ki.knowledge_item_type, ki.content_format, ki.source, ki.source_type,\n"
+    "           ki.metadata, ki.is_favourite, ki.created_at, ki.updated_at,\n"
+    "           ki.embedding_status, ki.file_id, ki.project_id,\n"
+    "           f.id, f.original_name, f.file_path, f.file_type, f.file_size,\n"
+    "           f.mime_type, f.hash, f.created_at, f.updated_at, f.sync_status, f.cloud_url\n"
+    "         FROM knowledge_items ki\n"
+    "         LEFT JOIN files f ON ki.file_id = f.id";
+
+// A tag matches an element of the metadata's tag list exactly, ASCII letters without regard
+// to case, so the tag's own "%", "_" and "\" are escaped for LIKE.
+std::string like_literal(std::string_view tag) {
+  std::string pattern;
+  pattern.reserve(tag.size());
+  for (char c : tag) {
+    if (c == '%' || c == '_' || c == '\\') pattern.push_back('\\');
+    pattern.push_back(c);
+  }
+  return pattern;
+}
+
+std::string sort_clause(const std::optional<KnowledgeItemFilters>& filters) {
+  const std::optional<std::string>* sort = filters ? &filters->sort_order : nullptr;
+  if (sort != nullptr && sort->has_value()) {
+    const std::string& order = **sort;
+    if (order == "recent") return "ORDER BY created_at DESC";
+    if (order == "oldest") return "ORDER BY created_at ASC";
+    if (order == "updated") return "ORDER BY updated_at DESC";
+    if (order == "alphabetical") return "ORDER BY title ASC";
+    if (order == "alphabetical-desc") return "ORDER BY title DESC";
+  }
+  return "ORDER BY updated_at DESC";
+}
+
+std::string join(const std::vector<std::string>& parts, std::string_view separator) {
+  std::string out;
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    if (i != 0) out += separator;
+    out += parts[i];
+  }
+  return out;
+}
+
+}  // namespace
+
+Result<KnowledgeItemModel> map_knowledge_item_row(const Statement& row) {
+  KnowledgeItemModel model;
+  QM_TRY_ASSIGN(model.id, row.column_text(0));
+  QM_TRY_ASSIGN(model.user_id, row.column_text(1));
+  QM_TRY_ASSIGN(model.title, row.column_text(2));
+  QM_TRY_ASSIGN(model.content, row.column_text(3));
+  QM_TRY_ASSIGN(model.content_hash, row.column_text(4));
+  QM_TRY_ASSIGN(model.knowledge_item_type, row.column_text(5));
+  QM_TRY_ASSIGN(model.content_format, row.column_optional_text(6));
+  QM_TRY_ASSIGN(model.source, row.column_optional_text(7));
+  QM_TRY_ASSIGN(model.source_type, row.column_optional_text(8));
+  QM_TRY_ASSIGN(model.metadata, row.column_optional_text(9));
+  QM_TRY_ASSIGN(model.is_favourite, row.column_bool(10));
+  QM_TRY_ASSIGN(model.created_at, row.column_int64(11));
+  QM_TRY_ASSIGN(model.updated_at, row.column_int64(12));
+  QM_TRY_ASSIGN(model.embedding_status, row.column_text(13));
+  QM_TRY_ASSIGN(model.file_id, row.column_optional_text(14));
+  QM_TRY_ASSIGN(model.project_id, row.column_optional_text(15));
+  return model;
+}
+
+FindManyQuery build_find_many_query(const std::string& user_id, std::optional<std::uint64_t> limit,
+                                    std::optional<std::uint64_t> offset,
+                                    const std::optional<KnowledgeItemFilters>& filters,
+                                    std::int64_t now) {
+  FindManyQuery query;
+  std::vector<std::string> conditions{"user_id = ?"};
+  query.values.push_back(user_id);
+  if (filters) {
+    if (filters->knowledge_item_type) {
+      conditions.emplace_back("knowledge_item_type = ?");
+      query.values.push_back(*filters->knowledge_item_type);
+    }
+    if (filters->is_favourite) {
+      conditions.emplace_back("is_favourite = ?");
+      query.values.push_back(bool_value(*filters->is_favourite));
+    }
+    if (filters->project_id && !filters->project_id->empty()) {
+      conditions.emplace_back("project_id = ?");
+      query.values.push_back(*filters->project_id);
+    }
+    if (filters->filter_type) {
+      const std::string& window = *filters->filter_type;
+      std::optional<std::int64_t> seconds;
+      if (window == "week") seconds = 604800;
+      if (window == "month") seconds = 2592000;
+      if (window == "quarter") seconds = 7776000;
+      if (seconds) {
+        conditions.emplace_back("created_at >= ?");
+        query.values.push_back(integer_value(now - *seconds));
+      } else if (window == "starred") {
+        conditions.emplace_back("is_favourite = 1");
+      }
+    }
+    if (filters->tags && !filters->tags->empty()) {
+      std::vector<std::string> matches;
+      for (const auto& tag : *filters->tags) {
+        matches.emplace_back("value LIKE ? ESCAPE '\\'");
+        query.values.push_back(like_literal(tag));
+      }
+      // Only well-formed metadata is looked into; a broken document matches no tag.
+      conditions.push_back(
+          "EXISTS (SELECT 1 FROM json_each(CASE WHEN json_valid(metadata) THEN metadata END, "
+          "'$.tags') WHERE type = 'text' AND (" +
+          join(matches, " OR ") + "))");
+    }
+  }
+  query.sql = std::string(kKnowledgeItemsBaseSelect) + " WHERE " + join(conditions, " AND ") + " " +
+              sort_clause(filters);
+  // An offset alone pages over an unlimited list (LIMIT -1 is SQLite's "no limit").
+  if (limit || offset) {
+    query.sql += " LIMIT ?";
+    query.values.push_back(integer_value(limit ? static_cast<std::int64_t>(*limit) : -1));
+  }
+  if (offset) {
+    query.sql += " OFFSET ?";
+    query.values.push_back(integer_value(static_cast<std::int64_t>(*offset)));
+  }
+  return query;
+}
+
+Result<KnowledgeItemsRepository> KnowledgeItemsRepository::open() {
+  QM_TRY_ASSIGN(Connection connection, get_connection());
+  return KnowledgeItemsRepository(std::move(connection));
+}
+
+Result<std::vector<KnowledgeItemModel>> KnowledgeItemsRepository::find_many(
+    const std::string& user_id, std::optional<std::uint64_t> limit,
+    std::optional<std::uint64_t> offset, const std::optional<KnowledgeItemFilters>& filters) {
+  log::debug(kTarget, "Attempting to find many knowledge_items for user: " + user_id +
+                          " with limit: " + debug_optional(limit) +
+                          ", offset: " + debug_optional(offset) + " and filters: " +
+                          (filters ? "Some(" + contracts::debug_text(*filters) + ")" : "None"));
+  return connection_
+      .call([&](sqlite3* db) -> Result<std::vector<KnowledgeItemModel>> {
+        FindManyQuery query =
+            build_find_many_query(user_id, limit, offset, filters, now_unix_seconds());
+        QM_TRY_ASSIGN(auto rows, query_rows<KnowledgeItemModel>(
+                                     db, kTarget, query.sql, query.values, map_knowledge_item_row));
+        log::debug(kTarget,
+                   "Successfully retrieved " + std::to_string(rows.size()) + " knowledge_items");
+        return rows;
+      })
+      .context("Failed to find many knowledge_items.");
+}
+
+Result<std::int64_t> KnowledgeItemsRepository::count(const std::string& user_id) {
+  log::debug(kTarget, "Attempting to count total number of knowledge_items for user: " + user_id);
+  return connection_
+      .call([&](sqlite3* db) -> Result<std::int64_t> {
+        return query_one<std::int64_t>(
+            db, kTarget, "SELECT COUNT(*) FROM knowledge_items WHERE user_id = ?1", {user_id},
+            [](const Statement& row) { return row.column_int64(0); });
+      })
+      .context("Failed to execute count");
+}
+
+Result<std::vector<KnowledgeItemModel>> KnowledgeItemsRepository::find_by_embedding_status(
+    const std::string& user_id, const std::string& status) {
+  log::debug(kTarget, "Attempting to find knowledge_items for user: " + user_id +
+                          " by embedding status: " + status);
+  return connection_
+      .call([&](sqlite3* db) -> Result<std::vector<KnowledgeItemModel>> {
+        std::string sql = std::string(kKnowledgeItemsBaseSelect) +
+                          " WHERE user_id = ?1 AND embedding_status = ?2";
+        return query_rows<KnowledgeItemModel>(db, kTarget, sql, {user_id, status},
+                                              map_knowledge_item_row);
+      })
+      .context("Failed to execute find_by_embedding_status");
+}
+
+Status KnowledgeItemsRepository::insert(const KnowledgeItemModel& model) {
+  return connection_
+      .call([&](sqlite3* db) -> Status {
+        log::debug(kTarget, "Attempting to insert knowledge_item: " + contracts::debug_text(model));
+        std::vector<Value> values{
+            model.id,
+            model.user_id,
+            model.title,
+            model.content,
+            model.content_hash,
+            model.knowledge_item_type,
+            optional_text_value(model.content_format),
+            optional_text_value(model.source),
+            optional_text_value(model.source_type),
+            optional_text_value(model.metadata),
+            bool_value(model.is_favourite),
+            integer_value(model.created_at),
+            integer_value(model.updated_at),
+            model.embedding_status,
+            optional_text_value(model.file_id),
+            optional_text_value(model.project_id),
+        };
+        QM_TRY(
+            execute_write(db, kTarget, kInsertSql, values, "knowledge_item insert successful, "));
+        return {};
+      })
+      .context("Failed to execute insert");
+}
+
+Result<std::optional<KnowledgeItemModel>> KnowledgeItemsRepository::find_by_id(
+    const std::string& user_id, const std::string& id) {
+  log::debug(kTarget, "Attempting to find knowledge_item by id: " + id + " for user: " + user_id);
+  return connection_
+      .call([&](sqlite3* db) -> Result<std::optional<KnowledgeItemModel>> {
+        std::string sql =
+            std::string(kKnowledgeItemsBaseSelect) + " WHERE id = ?1 AND user_id = ?2";
+        log_statement(kTarget, sql);
+        QM_TRY_ASSIGN(Statement statement, Statement::prepare(db, sql));
+        QM_TRY(statement.bind_all({id, user_id}));
+        QM_TRY_ASSIGN(bool has_row, statement.step());
+        if (!has_row) {
+          log::debug(kTarget, "No knowledge_item found with id: " + id + " for user: " + user_id);
+          return std::optional<KnowledgeItemModel>();
+        }
+        log::debug(kTarget, "Found knowledge_item: " + debug_row(statement));
+        QM_TRY_ASSIGN(KnowledgeItemModel model, map_knowledge_item_row(statement));
+        return std::optional<KnowledgeItemModel>(std::move(model));
+      })
+      .context("Failed to execute find_by_id");
+}
+
+Status KnowledgeItemsRepository::remove(const std::string& user_id, const std::string& id) {
+  log::debug(kTarget, "Attempting to delete document with id: " + id + " for user: " + user_id);
+  return connection_
+      .call([&](sqlite3* db) -> Status {
+        QM_TRY(execute_write(db, kTarget,
+                             "DELETE FROM knowledge_items WHERE id = ?1 AND user_id = ?2",
+                             {id, user_id}, "knowledge_item deletion successful, "));
+        return {};
+      })
+      .context("Failed to execute delete");
+}
+
+Status KnowledgeItemsRepository::update(KnowledgeItemModel& model) {
+  model.updated_at = now_unix_seconds();
+  return connection_
+      .call([model](sqlite3* db) -> Status {
+        log::debug(kTarget, "Executing update for knowledge_item: " + contracts::debug_text(model));
+        std::vector<Value> values{
+            model.title,
+            model.content,
+            model.content_hash,
+            optional_text_value(model.content_format),
+            optional_text_value(model.source),
+            optional_text_value(model.source_type),
+            optional_text_value(model.metadata),
+            bool_value(model.is_favourite),
+            integer_value(model.updated_at),
+            model.embedding_status,
+            optional_text_value(model.file_id),
+            optional_text_value(model.project_id),
+            model.id,
+        };
+        QM_TRY(
+            execute_write(db, kTarget, kUpdateSql, values, "knowledge_item update successful, "));
+        return {};
+      })
+      .context("Failed to execute update");
+}
+
+Result<std::optional<KnowledgeItemWithFileModel>> KnowledgeItemsRepository::find_by_id_with_file(
+    const std::string& user_id, const std::string& id) {
+  log::debug(kTarget, "Attempting to find knowledge item by id: " + id + " for user: " + user_id);
+  return connection_
+      .call([&](sqlite3* db) -> Result<std::optional<KnowledgeItemWithFileModel>> {
+        std::string sql = std::string(kWithFileSelect) + " WHERE ki.id = ?1 AND ki.user_id = ?2";
+        log_statement(kTarget, sql);
+        QM_TRY_ASSIGN(Statement statement, Statement::prepare(db, sql));
+        QM_TRY(statement.bind_all({id, user_id}));
+        QM_TRY_ASSIGN(bool has_row, statement.step());
+        if (!has_row) {
+          log::debug(kTarget, "No knowledge item found with id: " + id + " for user: " + user_id);
+          return std::optional<KnowledgeItemWithFileModel>();
+        }
+        log::debug(kTarget, "Found knowledge_item: " + debug_row(statement));
+        KnowledgeItemWithFileModel found;
+        QM_TRY_ASSIGN(found.item, map_knowledge_item_row(statement));
+        auto file_id = statement.column_optional_text(16);
+        if (!file_id) {
+          log::error(kTarget, "Failed to get file_id from row: " + file_id.error().chain());
+        } else if (file_id->has_value()) {
+          QM_TRY_ASSIGN(found.file, map_file_row(statement, 16));
+        }
+        return std::optional<KnowledgeItemWithFileModel>(std::move(found));
+      })
+      .context("Failed to execute find by id with file");
+}
+
+}  // namespace quillmark::db
