@@ -83,8 +83,10 @@ TEST(ConnectionTest, ClosedOrDroppedWorkGetsTheConnectionClosedError) {
   EXPECT_TRUE(exec(connection, "SELECT 1").ok()) << "the worker goes on after dropped work";
 
   Connection copy = connection;
+  Connection moved_from = connect();
+  Connection moved_to = std::move(moved_from);
   connection.close();
-  for (Connection* handle : {&connection, &copy}) {
+  for (Connection* handle : {&connection, &copy, &moved_from}) {
     auto refused = handle->call([](sqlite3*) -> Result<int> { return 1; });
     ASSERT_FALSE(refused.ok());
     EXPECT_EQ(refused.error().chain(), "Connection closed");

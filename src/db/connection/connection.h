@@ -47,7 +47,8 @@ class Connection {
  public:
   // Runs `work(sqlite3*)` on the worker thread, after all work sent before it, and blocks
   // the caller until it is done. `work` returns a Result<T>; so does call(). When the
-  // worker cannot run it (closed) or drops it, the result is the connection-closed error.
+  // worker cannot run it (closed, or a moved-from handle) or drops it, the result is the
+  // connection-closed error.
   template <class F>
   auto call(F&& work) -> std::invoke_result_t<F, sqlite3*> {
     using R = std::invoke_result_t<F, sqlite3*>;
@@ -61,7 +62,7 @@ class Connection {
       auto& s = *static_cast<State*>(self.context);
       s.result.emplace(std::invoke(std::forward<F>(*s.work), db));
     };
-    if (!detail::run_and_wait(*worker_, job) || !state.result) {
+    if (!worker_ || !detail::run_and_wait(*worker_, job) || !state.result) {
       return R(Error(std::string(kConnectionClosedMessage)));
     }
     return std::move(*state.result);

@@ -153,7 +153,9 @@ bool run_and_wait(Worker& worker, Job& job) { return worker.run_and_wait(&job); 
 
 }  // namespace detail
 
-void Connection::close() { worker_->request_close(); }
+void Connection::close() {
+  if (worker_) worker_->request_close();
+}
 
 Result<Connection> open_connection(const std::filesystem::path& path) {
   auto worker = std::make_shared<detail::Worker>();
