@@ -3,7 +3,9 @@
 #include <sys/random.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
+#include <random>
 #include <utility>
 #include <vector>
 
@@ -67,7 +69,13 @@ std::uint64_t random_u64() {
   std::size_t filled = 0;
   while (filled < sizeof value) {
     const ssize_t got = getrandom(out + filled, sizeof value - filled, 0);
-    if (got > 0) filled += static_cast<std::size_t>(got);
+    if (got > 0) {
+      filled += static_cast<std::size_t>(got);
+    } else if (got < 0 && errno != EINTR) {
+      // No getrandom on this kernel: the library's device-backed source instead.
+      std::random_device device;
+      return (static_cast<std::uint64_t>(device()) << 32) | device();
+    }
   }
   return value;
 }
