@@ -13,6 +13,8 @@ pkg_check_modules(WEBKIT REQUIRED IMPORTED_TARGET webkit2gtk-4.1)
 pkg_check_modules(SODIUM REQUIRED IMPORTED_TARGET libsodium)
 pkg_check_modules(BROTLI REQUIRED IMPORTED_TARGET libbrotlidec libbrotlienc)
 pkg_check_modules(SECRET REQUIRED IMPORTED_TARGET libsecret-1)
+# cpp-httplib ships as a compiled library; its flags switch on TLS, zlib and Brotli.
+pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 
 # Standalone Asio is header-only.
 add_library(asio_standalone INTERFACE)
