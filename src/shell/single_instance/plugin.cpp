@@ -1,0 +1,57 @@
+#include "shell/single_instance/plugin.h"
+
+#include <glib.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "common/log.h"
+#include "common/paths.h"
+#include "shell/single_instance/single_instance.h"
+
+namespace quillmark::shell {
+namespace {
+
+void post_to_default_context(std::function<void()> task) {
+  auto* boxed = new std::function<void()>(std::move(task));  // freed by the idle callback
+  g_main_context_invoke_full(
+      nullptr, G_PRIORITY_DEFAULT,
+      [](gpointer data) -> gboolean {
+        (*static_cast<std::function<void()>*>(data))();
+        return G_SOURCE_REMOVE;
+      },
+      boxed, [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
+}
+
+}  // namespace
+
+Plugin make_single_instance_plugin(SecondInstanceCallback callback, MainThreadPost post) {
+  if (!post) post = post_to_default_context;
+  return {"single-instance",
+          [callback = std::move(callback), post = std::move(post)](App& app,
+                                                                   PluginCommands&) -> Status {
+            QM_TRY_ASSIGN(auto dir, paths::runtime_dir());
+            App* running = &app;
+            auto acquired = single_instance::acquire(
+                dir, single_instance::current_process(),
+                [callback, post, running](single_instance::Handover handover) {
+                  post([callback, running, handover = std::move(handover)]() mutable {
+                    if (callback) callback(*running, std::move(handover.args), handover.cwd);
+                  });
+                });
+            if (!acquired) {
+              // Without the facility the program still runs, as a normal instance.
+              log::warn("shell::single_instance", acquired.error().chain());
+              return ok_status();
+            }
+            if (acquired->handed_over()) {
+              std::fflush(nullptr);
+              std::exit(0);
+            }
+            app.state().manage<single_instance::Instance>(
+                std::shared_ptr<single_instance::Instance>(std::move(acquired->instance)));
+            return ok_status();
+          }};
+}
+
+}  // namespace quillmark::shell

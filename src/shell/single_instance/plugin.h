@@ -1,0 +1,22 @@
+#pragma once
+// The "single-instance" plugin: during the build step, before any window exists, a second
+// process hands its working directory and arguments to the running instance and ends with
+// exit code 0; the running instance calls the callback on the main thread.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "shell/builder.h"
+
+namespace quillmark::shell {
+
+using SecondInstanceCallback =
+    std::function<void(App& app, std::vector<std::string> args, std::string cwd)>;
+// Queues a task for the main thread.
+using MainThreadPost = std::function<void(std::function<void()>)>;
+
+// The default post queues on the default GLib main context, which the shell's event loop runs.
+Plugin make_single_instance_plugin(SecondInstanceCallback callback, MainThreadPost post = {});
+
+}  // namespace quillmark::shell

@@ -1,0 +1,145 @@
+#include "shell/single_instance/single_instance.h"
+
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <fcntl.h>
+#include <condition_variable>
+#include <mutex>
+
+#include "app_state/test_support.h"
+#include "shell/single_instance/plugin.h"
+
+namespace quillmark::shell::single_instance {
+namespace {
+
+namespace fs = std::filesystem;
+using quillmark::testing::TempDir;
+
+// Collects hand-overs from the receiving thread.
+class Inbox {
+ public:
+  Receiver receiver() {
+    return [this](Handover handover) {
+      std::lock_guard lock(mutex_);
+      received_.push_back(std::move(handover));
+      arrived_.notify_all();
+    };
+  }
+  std::optional<Handover> wait() {
+    std::unique_lock lock(mutex_);
+    if (!arrived_.wait_for(lock, std::chrono::seconds(5), [&] { return !received_.empty(); })) {
+      return std::nullopt;
+    }
+    return received_.front();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable arrived_;
+  std::vector<Handover> received_;
+};
+
+TEST(Handover, TextFormAndBack) {
+  struct Case {
+    std::string raw;
+    std::string cwd;
+    std::vector<std::string> args;
+  };
+  const Case cases[] = {
+      {std::string("/home/u|/usr/bin/quillmark|quillmark://open") + '\0',
+       "/home/u",
+       {"/usr/bin/quillmark", "quillmark://open"}},
+      {std::string("/w|a|b|c") + '\0' + "ignored", "/w", {"a", "b", "c"}},
+      {"/only", "/only", {}},
+      {std::string("/d\xff|x\xc3", 7), "/d\xEF\xBF\xBD", {"x\xEF\xBF\xBD"}},
+  };
+  for (const Case& c : cases) {
+    Handover decoded = decode_handover(c.raw);
+    EXPECT_EQ(decoded.cwd, c.cwd);
+    EXPECT_EQ(decoded.args, c.args);
+  }
+  EXPECT_EQ(encode_handover({"/home/u", {"prog", "--x"}}), std::string("/home/u|prog|--x\0", 17));
+}
+
+TEST(SingleInstance, SecondStartHandsOverToTheFirst) {
+  TempDir dir;
+  Inbox inbox;
+  auto first = acquire(dir.path(), {"/a", {"prog"}}, inbox.receiver());
+  ASSERT_TRUE(first) << first.error().chain();
+  ASSERT_FALSE(first->handed_over());
+  EXPECT_TRUE(first->instance->owns_lock());
+  struct stat info {};
+  ASSERT_EQ(::stat((dir.path() / kSocketName).c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600);
+
+  auto second = acquire(dir.path(), {"/home/u", {"prog", "quillmark://callback"}}, nullptr);
+  ASSERT_TRUE(second) << second.error().chain();
+  EXPECT_TRUE(second->handed_over());
+  auto got = inbox.wait();
+  ASSERT_TRUE(got);
+  EXPECT_EQ(got->cwd, "/home/u");
+  EXPECT_EQ(got->args, (std::vector<std::string>{"prog", "quillmark://callback"}));
+
+  // Once the first ends, the next start is the running instance again.
+  first->instance.reset();
+  EXPECT_FALSE(fs::exists(dir.path() / kSocketName));
+  auto third = acquire(dir.path(), {"/", {"prog"}}, nullptr);
+  ASSERT_TRUE(third);
+  EXPECT_TRUE(third->instance && third->instance->owns_lock());
+}
+
+TEST(SingleInstance, LockHeldButNobodyListeningStartsNormally) {
+  TempDir dir;
+  int held = ::open((dir.path() / kLockName).c_str(), O_RDWR | O_CREAT, 0600);
+  ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+  auto acquired = acquire(dir.path(), {"/", {"prog"}}, nullptr);
+  ASSERT_TRUE(acquired);
+  ASSERT_FALSE(acquired->handed_over());
+  EXPECT_FALSE(acquired->instance->owns_lock());
+  ::close(held);
+}
+
+class NoWindowsApp final : public App {
+ public:
+  const Context& context() const override { std::abort(); }
+  Dialogs& dialogs() override { std::abort(); }
+  Opener& opener() override { std::abort(); }
+  Clipboard& clipboard() override { std::abort(); }
+  std::shared_ptr<Window> get_window(std::string_view) override { return nullptr; }
+  void exit(int) override { std::abort(); }
+};
+
+TEST(SingleInstancePlugin, SecondProcessExitsZeroAndTheFirstGetsTheCallback) {
+  TempDir dir;
+  ::setenv("XDG_RUNTIME_DIR", dir.path().c_str(), 1);
+  NoWindowsApp app;
+  PluginCommands commands;
+  Inbox inbox;
+  auto receiver = inbox.receiver();
+  Plugin plugin = make_single_instance_plugin(
+      [receiver](App&, std::vector<std::string> args, std::string cwd) {
+        receiver({std::move(cwd), std::move(args)});
+      },
+      [](std::function<void()> task) { task(); });
+  EXPECT_EQ(plugin.name, "single-instance");
+  ASSERT_TRUE(plugin.setup(app, commands));
+  EXPECT_TRUE(app.state().get<Instance>());
+
+  EXPECT_EXIT(
+      {
+        NoWindowsApp second;
+        PluginCommands none;
+        (void)make_single_instance_plugin(nullptr).setup(second, none);
+        std::_Exit(3);  // not reached: a second start ends in setup
+      },
+      ::testing::ExitedWithCode(0), "");
+  auto got = inbox.wait();
+  ASSERT_TRUE(got);
+  EXPECT_EQ(got->cwd, fs::current_path().string());
+  ASSERT_FALSE(got->args.empty());
+}
+
+}  // namespace
+}  // namespace quillmark::shell::single_instance
