@@ -1,0 +1,43 @@
+#include "lib/window_hooks/window_hooks.h"
+
+#include <asio/post.hpp>
+#include <asio/thread_pool.hpp>
+
+#include "app_state/app_state.h"
+#include "app_state/save.h"
+#include "common/identity.h"
+#include "common/log.h"
+#include "common/paths.h"
+
+namespace quillmark::window_hooks {
+
+Status save_app_state_task(shell::App& app) {
+  auto dir = paths::app_data_dir();
+  if (!dir) return Error("Failed to get app data directory");
+  auto lock = app.state().get<app_state::AppStateLock>();
+  if (!lock) return Error("The app state is not registered");
+  QM_TRY_ASSIGN(auto guard, lock->lock());
+  return app_state::write_state_files(*dir, *guard);
+}
+
+void handle_window_event(shell::App& app, shell::Window& window, const shell::WindowEvent& event) {
+  if (event.kind != shell::WindowEventKind::CloseRequested) return;
+  Status saved = Error("The close-time save did not run");
+  {
+    asio::thread_pool save_runtime(2);
+    asio::post(save_runtime, [&] { saved = save_app_state_task(app); });
+    save_runtime.join();
+  }
+  if (!saved) {
+    log::error("lib::window_hooks", "Failed to save app state on close: " + saved.error().chain());
+  }
+}
+
+void on_second_instance(shell::App& app, std::vector<std::string> args, std::string cwd) {
+  auto window = app.get_window(identity::kMainWindowLabel);
+  if (!window) return;
+  (void)window->show();
+  (void)window->set_focus();
+}
+
+}  // namespace quillmark::window_hooks
