@@ -1,0 +1,212 @@
+#pragma once
+// Runs the knowledge-base commands through the real dispatcher against a real database
+// file. One temporary data folder (XDG_DATA_HOME) and one initialised database serve the
+// whole test process, because the database path is set once per process; tests keep
+// apart by using user ids of their own.
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <filesystem>
+#include <future>
+#include <string>
+#include <vector>
+
+#include "commands/files/register.h"
+#include "commands/knowledge_item/register.h"
+#include "commands/projects/register.h"
+#include "contracts/support/uuid_v7.h"
+#include "db/connection/init.h"
+#include "lib/dispatch/command_table.h"
+
+namespace quillmark::testing {
+
+struct Reply {
+  bool ok = false;
+  std::string text;  // the JSON text on success, the error text on failure
+
+  nlohmann::json json() const { return nlohmann::json::parse(text); }
+};
+
+inline std::ostream& operator<<(std::ostream& out, const Reply& reply) {
+  return out << (reply.ok ? "ok: " : "error: ") << reply.text;
+}
+
+class KbEnvironment {
+ public:
+  static KbEnvironment& get() {
+    static KbEnvironment environment;
+    return environment;
+  }
+
+  const std::filesystem::path& data_home() const { return data_home_; }
+  const std::filesystem::path& app_data() const { return app_data_; }
+  const std::filesystem::path& database() const { return database_; }
+  const dispatch::CommandTable& table() const { return table_; }
+
+ private:
+  KbEnvironment() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "qm-kb-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) std::abort();
+    root_ = pattern;
+    data_home_ = root_ / "data";
+    setenv("XDG_DATA_HOME", data_home_.c_str(), 1);
+    setenv("HOME", root_.c_str(), 1);
+    app_data_ = data_home_ / "com.quillmark.app";
+    database_ = app_data_ / "quillmark.sqlite";
+    auto status = db::initialize_database(database_);
+    if (!status) {
+      ADD_FAILURE() << status.error().chain();
+      std::abort();
+    }
+    commands::register_knowledge_item_commands(table_);
+    commands::register_projects_commands(table_);
+    commands::register_files_commands(table_);
+  }
+  ~KbEnvironment() {
+    std::error_code ignored;
+    std::filesystem::remove_all(root_, ignored);
+  }
+
+  std::filesystem::path root_, data_home_, app_data_, database_;
+  dispatch::CommandTable table_;
+};
+
+// Calls `command` with the payload given as JSON text (a key sent twice keeps its last
+// value, as the page's parsed arguments do) and waits for the one answer.
+inline Reply call(const std::string& command, const std::string& payload_json = "{}") {
+  auto& environment = KbEnvironment::get();
+  auto answer = std::make_shared<std::promise<Reply>>();
+  auto future = answer->get_future();
+  shell::Invoke invoke;
+  invoke.command = command;
+  invoke.payload = nlohmann::json::parse(payload_json);
+  invoke.webview_label = "main";
+  invoke.responder = shell::Responder([answer](shell::InvokeResponse response) {
+    answer->set_value({response.kind == shell::InvokeResponse::Kind::Json, response.text});
+  });
+  if (!environment.table().dispatch(std::move(invoke))) return {false, "not dispatched"};
+  if (future.wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
+    return {false, "no answer"};
+  }
+  return future.get();
+}
+
+inline Reply call(const std::string& command, const nlohmann::json& payload) {
+  return call(command, payload.dump());
+}
+
+// A user id no other test uses.
+inline std::string fresh_user() { return "user-" + contracts::new_uuid_v7(); }
+
+// Direct SQLite access to set up rows and look at what the commands stored.
+class RawDb {
+ public:
+  RawDb() {
+    if (sqlite3_open(KbEnvironment::get().database().c_str(), &db_) != SQLITE_OK) std::abort();
+    sqlite3_busy_timeout(db_, 5000);
+  }
+  ~RawDb() { sqlite3_close_v2(db_); }
+  RawDb(const RawDb&) = delete;
+  RawDb& operator=(const RawDb&) = delete;
+
+  // Runs `sql` with text parameters ?1..?n ("\x01NULL" binds NULL).
+  void exec(const std::string& sql, const std::vector<std::string>& params = {}) {
+    sqlite3_stmt* stmt = prepare(sql, params);
+    if (stmt == nullptr) return;
+    int rc = sqlite3_step(stmt);
+    if (rc != SQLITE_DONE && rc != SQLITE_ROW) ADD_FAILURE() << sql << ": " << sqlite3_errmsg(db_);
+    sqlite3_finalize(stmt);
+  }
+
+  // Every row, columns as text ("NULL" for NULL) joined by "|".
+  std::vector<std::string> rows(const std::string& sql,
+                                const std::vector<std::string>& params = {}) {
+    std::vector<std::string> out;
+    sqlite3_stmt* stmt = prepare(sql, params);
+    if (stmt == nullptr) return out;
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+      std::string row;
+      for (int i = 0; i < sqlite3_column_count(stmt); ++i) {
+        if (i) row += "|";
+        const auto* text = sqlite3_column_text(stmt, i);
+        row += text ? std::string(reinterpret_cast<const char*>(text),
+                                  static_cast<std::size_t>(sqlite3_column_bytes(stmt, i)))
+                    : "NULL";
+      }
+      out.push_back(row);
+    }
+    sqlite3_finalize(stmt);
+    return out;
+  }
+
+  std::string scalar(const std::string& sql, const std::vector<std::string>& params = {}) {
+    auto all = rows(sql, params);
+    return all.empty() ? "<no row>" : all.front();
+  }
+
+ private:
+  sqlite3_stmt* prepare(const std::string& sql, const std::vector<std::string>& params) {
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) {
+      ADD_FAILURE() << sql << ": " << sqlite3_errmsg(db_);
+      return nullptr;
+    }
+    for (std::size_t i = 0; i < params.size(); ++i) {
+      if (params[i] == "\x01NULL") {
+        sqlite3_bind_null(stmt, static_cast<int>(i + 1));
+      } else {
+        sqlite3_bind_text(stmt, static_cast<int>(i + 1), params[i].c_str(), -1, SQLITE_TRANSIENT);
+      }
+    }
+    return stmt;
+  }
+
+  sqlite3* db_ = nullptr;
+};
+
+inline const std::string kNull = "\x01NULL";
+
+// Stores an item row directly, with the times and texts a test needs.
+struct SeedItem {
+  std::string id = contracts::new_uuid_v7();
+  std::string user_id;
+  std::string title = "title";
+  std::string kind = "note";
+  std::string content = "{}";
+  std::string metadata = R"({"description":null,"tags":[],"projectName":null,"isStarred":false})";
+  bool favourite = false;
+  std::int64_t created_at = 1000;
+  std::int64_t updated_at = 1000;
+  std::string project_id = kNull;
+  std::string file_id = kNull;
+  std::string embedding_status = "pending";
+};
+
+inline void seed(RawDb& db, const SeedItem& item) {
+  db.exec(
+      "INSERT INTO knowledge_items (id, user_id, title, content, content_hash, "
+      "knowledge_item_type, metadata, is_favourite, created_at, updated_at, embedding_status, "
+      "file_id, project_id) VALUES (?1, ?2, ?3, ?4, 'h', ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12)",
+      {item.id, item.user_id, item.title, item.content, item.kind, item.metadata,
+       item.favourite ? "1" : "0", std::to_string(item.created_at), std::to_string(item.updated_at),
+       item.embedding_status, item.file_id, item.project_id});
+}
+
+inline std::string tags_metadata(const std::vector<std::string>& tags) {
+  return nlohmann::json{
+      {"description", nullptr}, {"tags", tags}, {"projectName", nullptr}, {"isStarred", false}}
+      .dump();
+}
+
+// The titles of a reply's item list, in order.
+inline std::vector<std::string> titles(const Reply& reply) {
+  std::vector<std::string> out;
+  if (!reply.ok) return {"<error: " + reply.text + ">"};
+  for (const auto& item : reply.json()) out.push_back(item["title"].get<std::string>());
+  return out;
+}
+
+}  // namespace quillmark::testing
