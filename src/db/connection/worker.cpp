@@ -44,7 +44,9 @@ class Worker {
     std::unique_lock lock(mutex_);
     if (closed_) return false;
     queue_.push_back(job);
-    work_ready_.notify_one();
+    lock.unlock();
+    work_ready_.notify_one();  // outside the lock, so the worker does not wake into it
+    lock.lock();
     state_changed_.wait(lock, [job] { return job->done; });
     return true;
   }
