@@ -20,7 +20,11 @@ export function UserMenu() {
       <SidebarMenuItem>
         <DropdownMenu>
           <DropdownMenuTrigger asChild>
-            <SidebarMenuButton size="lg" aria-label={`User menu for ${name}`}>
+            <SidebarMenuButton
+              size="lg"
+              className="size-8 justify-center p-0"
+              aria-label={`User menu for ${name}`}
+            >
               <span className="bg-muted flex size-8 shrink-0 items-center justify-center rounded-lg text-xs font-medium">
                 {getInitials(name)}
               </span>
