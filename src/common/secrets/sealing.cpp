@@ -19,6 +19,7 @@ void random_nonce(std::span<unsigned char> nonce) { randombytes_buf(nonce.data()
 struct ProcessKeyring {
   std::mutex mutex;
   std::shared_ptr<const Keyring> keyring;  // set once master keys were found or made
+  bool found_none = false;                 // looked without making one: opens ask no more
 };
 
 ProcessKeyring& process_keyring() {
@@ -32,12 +33,17 @@ Result<std::shared_ptr<const Keyring>> current_keyring(bool create) {
   auto& process = process_keyring();
   std::lock_guard lock(process.mutex);
   if (process.keyring) return process.keyring;
+  if (!create && process.found_none) return std::make_shared<const Keyring>(std::vector<Key>{});
   QM_TRY_ASSIGN(auto slots, user_key_slots());
   std::vector<KeySlot*> order;
   for (auto& slot : slots) order.push_back(slot.get());
   QM_TRY_ASSIGN(auto keys, find_master_keys(order, create));
   auto keyring = std::make_shared<const Keyring>(std::move(keys));
-  if (!keyring->empty()) process.keyring = keyring;
+  if (keyring->empty()) {
+    process.found_none = true;
+  } else {
+    process.keyring = keyring;
+  }
   return keyring;
 }
 
@@ -104,6 +110,7 @@ void use_keyring(std::shared_ptr<const Keyring> keyring) {
   auto& process = process_keyring();
   std::lock_guard lock(process.mutex);
   process.keyring = std::move(keyring);
+  process.found_none = false;
 }
 
 }  // namespace quillmark::secrets

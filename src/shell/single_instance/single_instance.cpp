@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "common/log.h"
+#include "shell/assets/lossy_utf8.h"
 
 namespace quillmark::shell::single_instance {
 namespace {
@@ -34,38 +35,6 @@ Result<sockaddr_un> socket_address(const fs::path& path) {
   }
   std::memcpy(address.sun_path, path.c_str(), path.native().size() + 1);
   return address;
-}
-
-// Replaces every malformed UTF-8 sequence by U+FFFD.
-std::string lossy_utf8(std::string_view bytes) {
-  std::string out;
-  std::size_t i = 0;
-  while (i < bytes.size()) {
-    unsigned char lead = bytes[i];
-    std::size_t length = lead < 0x80           ? 1
-                         : (lead >> 5) == 0x6  ? 2
-                         : (lead >> 4) == 0xE  ? 3
-                         : (lead >> 3) == 0x1E ? 4
-                                               : 0;
-    bool valid = length != 0 && i + length <= bytes.size();
-    unsigned code = length == 1 ? lead : lead & (0xFF >> (length + 1));
-    for (std::size_t k = 1; valid && k < length; ++k) {
-      unsigned char next = bytes[i + k];
-      valid = (next & 0xC0) == 0x80;
-      code = (code << 6) | (next & 0x3F);
-    }
-    static constexpr unsigned kMinimum[] = {0, 0, 0x80, 0x800, 0x10000};
-    valid = valid && code >= kMinimum[length] && code <= 0x10FFFF &&
-            !(code >= 0xD800 && code <= 0xDFFF);
-    if (valid) {
-      out.append(bytes.substr(i, length));
-      i += length;
-    } else {
-      out += "\xEF\xBF\xBD";
-      ++i;
-    }
-  }
-  return out;
 }
 
 // Sends the whole text; false when the peer went away.
@@ -111,7 +80,7 @@ std::string encode_handover(const Handover& handover) {
 }
 
 Handover decode_handover(std::string_view raw) {
-  std::string text = lossy_utf8(raw.substr(0, raw.find('\0')));
+  std::string text = assets::lossy_utf8(raw.substr(0, raw.find('\0')));
   std::vector<std::string> pieces;
   std::size_t start = 0;
   while (true) {
