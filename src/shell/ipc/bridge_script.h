@@ -1,0 +1,14 @@
+#pragma once
+// The page side of the IPC bridge, injected into the top frame of the main web view before
+// any page script runs. It defines window.__QUILLMARK_INTERNALS__.invoke(cmd, args = {},
+// options): a Promise of the command's value that rejects with the plain error text.
+// `args` may be raw bytes (Uint8Array, another typed array view, or ArrayBuffer), sent
+// with `options.headers` (a plain object or a Headers instance).
+
+#include <string_view>
+
+namespace quillmark::shell::ipc {
+
+std::string_view bridge_script();
+
+}  // namespace quillmark::shell::ipc

@@ -1,0 +1,74 @@
+#include "shell/ipc/envelope.h"
+
+#include <sodium.h>
+
+namespace quillmark::shell::ipc {
+
+Result<CallMessage> parse_call_message(std::string_view text) {
+  Json message = Json::parse(text, nullptr, /*allow_exceptions=*/false);
+  if (message.is_discarded() || !message.is_object()) return Error("malformed IPC message");
+  auto cmd = message.find("cmd");
+  if (cmd == message.end() || !cmd->is_string()) return Error("IPC message without a command");
+
+  CallMessage call;
+  call.command = cmd->get<std::string>();
+  if (auto bytes = message.find("bytes"); bytes != message.end()) {
+    if (!bytes->is_string()) return Error("malformed IPC bytes payload");
+    QM_TRY_ASSIGN(Bytes raw, base64_decode(bytes->get_ref<const std::string&>()));
+    call.payload = std::move(raw);
+  } else if (auto payload = message.find("payload"); payload != message.end()) {
+    call.payload = *payload;
+  }
+  if (auto headers = message.find("headers"); headers != message.end() && headers->is_object()) {
+    for (const auto& [name, value] : headers->items()) {
+      if (value.is_string()) call.headers.emplace_back(name, value.get<std::string>());
+    }
+  }
+  return call;
+}
+
+std::string encode_reply(const InvokeResponse& response) {
+  switch (response.kind) {
+    case InvokeResponse::Kind::Json:
+      return "{\"ok\":true,\"value\":" + (response.text.empty() ? "null" : response.text) + "}";
+    case InvokeResponse::Kind::Bytes:
+      return "{\"ok\":true,\"bytes\":\"" + base64_encode(response.bytes) + "\"}";
+    case InvokeResponse::Kind::Error:
+      break;
+  }
+  return encode_error_reply(response.text);
+}
+
+std::string encode_error_reply(std::string_view text) {
+  Json reply = {{"ok", false}, {"error", std::string(text)}};
+  return reply.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+bool is_app_page(std::string_view url) {
+  constexpr std::string_view kOrigin = "app://localhost";
+  if (!url.starts_with(kOrigin)) return false;
+  return url.size() == kOrigin.size() || url[kOrigin.size()] == '/';
+}
+
+std::string foreign_page_refusal() { return "IPC calls are only served to app://localhost/"; }
+
+std::string base64_encode(const Bytes& bytes) {
+  std::string out(sodium_base64_ENCODED_LEN(bytes.size(), sodium_base64_VARIANT_ORIGINAL), '\0');
+  sodium_bin2base64(out.data(), out.size(), bytes.data(), bytes.size(),
+                    sodium_base64_VARIANT_ORIGINAL);
+  out.resize(out.size() - 1);  // the terminating NUL
+  return out;
+}
+
+Result<Bytes> base64_decode(std::string_view text) {
+  Bytes out(text.size() / 4 * 3 + 3);
+  std::size_t length = 0;
+  if (sodium_base642bin(out.data(), out.size(), text.data(), text.size(), nullptr, &length, nullptr,
+                        sodium_base64_VARIANT_ORIGINAL) != 0) {
+    return Error("malformed base64 in IPC message");
+  }
+  out.resize(length);
+  return out;
+}
+
+}  // namespace quillmark::shell::ipc

@@ -1,0 +1,250 @@
+#include "shell/platform/gtk/web_view.h"
+
+#include <libsoup/soup.h>
+
+#include <memory>
+
+#include "common/log.h"
+#include "common/paths.h"
+#include "common/runtime.h"
+#include "shell/assets/serve.h"
+#include "shell/ipc/bridge_script.h"
+#include "shell/ipc/envelope.h"
+#include "shell/navigation/navigation_policy.h"
+#include "shell/platform/gtk/gtk_app.h"
+#include "shell/platform/gtk/page_downloads.h"
+#include "shell/platform/main_thread.h"
+
+namespace quillmark::shell::platform {
+namespace {
+
+constexpr std::string_view kTarget = "shell::platform::gtk";
+constexpr std::string_view kAppOrigin = "app://localhost";
+
+// Shown when the program was built without a front-end table (tests of the shell alone).
+constexpr std::string_view kPlaceholderPage =
+    "<!DOCTYPE html><html lang=\"en\"><head><meta charset=\"UTF-8\"><title>Quillmark</title>"
+    "</head><body><h1>Quillmark</h1></body></html>";
+
+// --- app:// -----------------------------------------------------------------------------
+
+void finish_request(WebKitURISchemeRequest* request, const assets::AssetResponse& answer) {
+  GBytes* bytes = g_bytes_new(answer.body.data(), answer.body.size());
+  GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
+  WebKitURISchemeResponse* response =
+      webkit_uri_scheme_response_new(stream, static_cast<gint64>(answer.body.size()));
+  webkit_uri_scheme_response_set_status(response, static_cast<guint>(answer.status), nullptr);
+  SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+  for (const auto& [name, value] : answer.headers) {
+    if (g_ascii_strcasecmp(name.c_str(), "Content-Type") == 0) {
+      webkit_uri_scheme_response_set_content_type(response, value.c_str());
+    }
+    soup_message_headers_append(headers, name.c_str(), value.c_str());
+  }
+  webkit_uri_scheme_response_set_http_headers(response, headers);  // takes the headers
+  webkit_uri_scheme_request_finish_with_response(request, response);
+  g_object_unref(response);
+  g_object_unref(stream);
+  g_bytes_unref(bytes);
+}
+
+Result<assets::AssetResponse> answer_request(const Context& context, const std::string& uri) {
+  if (!context.assets) {
+    return assets::AssetResponse{200,
+                                 {{"Access-Control-Allow-Origin", std::string(kAppOrigin)},
+                                  {"Content-Type", "text/html"},
+                                  {"Content-Security-Policy", context.config.security.csp}},
+                                 {kPlaceholderPage.begin(), kPlaceholderPage.end()}};
+  }
+  return assets::serve_asset(*context.assets, uri, kAppOrigin, context.config.security.csp);
+}
+
+void on_app_request(WebKitURISchemeRequest* request, gpointer data) {
+  auto& app = *static_cast<GtkShellApp*>(data);
+  WebKitWebView* requester = webkit_uri_scheme_request_get_web_view(request);
+  if (requester != app.main_web_view()) {
+    GError* error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_PERMISSION_DENIED,
+                                        "only the main window is served");
+    webkit_uri_scheme_request_finish_error(request, error);
+    g_error_free(error);
+    return;
+  }
+  // Decompressing the larger files takes a moment: do it off the main thread.
+  g_object_ref(request);
+  std::string uri = webkit_uri_scheme_request_get_uri(request);
+  const Context* context = &app.context();
+  runtime::spawn([request, uri, context] {
+    auto answer = answer_request(*context, uri);
+    post_to_main_thread([request, answer = std::move(answer)]() mutable {
+      if (answer) {
+        finish_request(request, answer.value());
+      } else {
+        log::error(kTarget, answer.error().chain());
+        GError* error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND,
+                                            answer.error().outermost().c_str());
+        webkit_uri_scheme_request_finish_error(request, error);
+        g_error_free(error);
+      }
+      g_object_unref(request);
+    });
+  });
+}
+
+// --- automation ---------------------------------------------------------------------------
+
+WebKitWebView* on_create_web_view(WebKitAutomationSession*, gpointer data) {
+  return static_cast<GtkShellApp*>(data)->main_web_view();
+}
+
+void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, gpointer data) {
+  WebKitApplicationInfo* info = webkit_application_info_new();
+  webkit_application_info_set_name(info, "Quillmark");
+  webkit_automation_session_set_application_info(session, info);
+  webkit_application_info_unref(info);
+  g_signal_connect(session, "create-web-view", G_CALLBACK(on_create_web_view), data);
+}
+
+// --- IPC ----------------------------------------------------------------------------------
+
+// The page's pending reply. WebKit objects are touched on the main thread only.
+struct PendingReply {
+  WebKitScriptMessageReply* reply;
+  JSCContext* js;
+
+  PendingReply(WebKitScriptMessageReply* r, JSCContext* c)
+      : reply(webkit_script_message_reply_ref(r)), js(JSC_CONTEXT(g_object_ref(c))) {}
+  ~PendingReply() {
+    auto* r = reply;
+    auto* c = js;
+    post_to_main_thread([r, c] {
+      webkit_script_message_reply_unref(r);
+      g_object_unref(c);
+    });
+  }
+  PendingReply(const PendingReply&) = delete;
+  PendingReply& operator=(const PendingReply&) = delete;
+
+  void send(const std::string& envelope) {
+    JSCValue* value = jsc_value_new_string(js, envelope.c_str());
+    webkit_script_message_reply_return_value(reply, value);
+    g_object_unref(value);
+  }
+};
+
+gboolean on_call(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
+                 gpointer data) {
+  auto& app = *static_cast<GtkShellApp*>(data);
+  auto pending = std::make_shared<PendingReply>(reply, jsc_value_get_context(message));
+  if (!jsc_value_is_string(message)) {
+    pending->send(ipc::encode_error_reply("malformed IPC message"));
+    return TRUE;
+  }
+  char* text = jsc_value_to_string(message);
+  auto call = ipc::parse_call_message(text);
+  g_free(text);
+  if (!call) {
+    pending->send(ipc::encode_error_reply(call.error().outermost()));
+    return TRUE;
+  }
+
+  Invoke invoke;
+  invoke.command = std::move(call->command);
+  invoke.payload = std::move(call->payload);
+  invoke.headers = std::move(call->headers);
+  invoke.responder = Responder([pending](InvokeResponse response) {
+    post_to_main_thread(
+        [pending, envelope = ipc::encode_reply(response)] { pending->send(envelope); });
+  });
+  app.receive_call(app.main_web_view(), std::move(invoke));
+  return TRUE;
+}
+
+// --- navigation ---------------------------------------------------------------------------
+
+gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
+                          WebKitPolicyDecisionType type, gpointer data) {
+  auto& app = *static_cast<GtkShellApp*>(data);
+  if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) {
+    auto* response = WEBKIT_RESPONSE_POLICY_DECISION(decision);
+    if (!webkit_response_policy_decision_is_mime_type_supported(response)) {
+      webkit_policy_decision_download(decision);
+      return TRUE;
+    }
+    return FALSE;
+  }
+  auto* navigation = WEBKIT_NAVIGATION_POLICY_DECISION(decision);
+  WebKitNavigationAction* action =
+      webkit_navigation_policy_decision_get_navigation_action(navigation);
+  const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+  std::string url = uri ? uri : "";
+  auto verdict = decide_navigation(url);
+  if (verdict == NavigationDecision::Allow &&
+      type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) {
+    return FALSE;
+  }
+  webkit_policy_decision_ignore(decision);
+  if (verdict == NavigationDecision::OpenExternally) {
+    runtime::spawn([&app, url] {
+      if (auto opened = app.opener().open_url(url); !opened) {
+        log::warn(kTarget, opened.error().chain());
+      }
+    });
+  } else if (verdict == NavigationDecision::Refuse) {
+    log::warn(kTarget, "Refused to navigate to " + url);
+  }
+  return TRUE;
+}
+
+}  // namespace
+
+WebKitWebContext* create_web_context(GtkShellApp& app) {
+  std::string data_dir, cache_dir;
+  if (auto dir = paths::app_data_dir()) data_dir = (dir.value() / "webview").string();
+  if (auto dir = paths::app_cache_dir()) cache_dir = (dir.value() / "webview").string();
+  WebKitWebsiteDataManager* data = webkit_website_data_manager_new(
+      "base-data-directory", data_dir.empty() ? nullptr : data_dir.c_str(), "base-cache-directory",
+      cache_dir.empty() ? nullptr : cache_dir.c_str(), nullptr);
+  WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(data);
+  g_object_unref(data);
+
+  webkit_web_context_register_uri_scheme(context, "app", on_app_request, &app, nullptr);
+  WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
+  webkit_security_manager_register_uri_scheme_as_secure(security, "app");
+  webkit_security_manager_register_uri_scheme_as_cors_enabled(security, "app");
+
+  watch_page_downloads(app, context);
+
+  if (app.automation()) {
+    webkit_web_context_set_automation_allowed(context, TRUE);
+    g_signal_connect(context, "automation-started", G_CALLBACK(on_automation_started), &app);
+  }
+  return context;
+}
+
+WebKitWebView* create_web_view(GtkShellApp& app, WebKitWebContext* context) {
+  WebKitUserContentManager* content = webkit_user_content_manager_new();
+  WebKitUserScript* bridge = webkit_user_script_new(
+      std::string(ipc::bridge_script()).c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+      WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+  webkit_user_content_manager_add_script(content, bridge);
+  webkit_user_script_unref(bridge);
+  std::string signal =
+      "script-message-with-reply-received::" + std::string(ipc::kMessageHandlerName);
+  g_signal_connect(content, signal.c_str(), G_CALLBACK(on_call), &app);
+  webkit_user_content_manager_register_script_message_handler_with_reply(
+      content, std::string(ipc::kMessageHandlerName).c_str(), nullptr);
+
+  auto* web_view = WEBKIT_WEB_VIEW(
+      g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager", content,
+                   "is-controlled-by-automation", app.automation() ? TRUE : FALSE, nullptr));
+  g_object_unref(content);
+
+  WebKitSettings* settings = webkit_web_view_get_settings(web_view);
+  webkit_settings_set_enable_developer_extras(settings, FALSE);
+  webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
+
+  g_signal_connect(web_view, "decide-policy", G_CALLBACK(on_decide_policy), &app);
+  return web_view;
+}
+
+}  // namespace quillmark::shell::platform

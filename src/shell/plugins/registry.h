@@ -1,0 +1,32 @@
+#pragma once
+// The shell plugins in their registration order: single-instance, oauth, store, updater,
+// log, fs, persisted-scope, clipboard-manager, dialog, shell, opener.
+//
+// A plugin joins when it is built: its folder provides "shell/plugins/<folder>/plugin.h"
+// (the single-instance facility "shell/single_instance/plugin.h") with
+//   shell::Plugin make_<folder>_plugin(...);
+// One that is not built is absent; nothing stands in for it.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "shell/builder.h"
+
+namespace quillmark::shell::plugins {
+
+struct PluginCallbacks {
+  // Runs in the running instance, on the main thread, when the program is started again.
+  std::function<void(App& app, std::vector<std::string> args, std::string cwd)> on_second_instance;
+};
+
+void register_plugins(AppBuilder& builder, const PluginCallbacks& callbacks);
+
+// The log plugin's configuration: standard output, "<product>.log" in the log folder,
+// standard output again. Starts once; later calls do nothing.
+Status start_log_plugin();
+
+// The names register_plugins gives, in order; absent plugins are left out.
+std::vector<std::string> registered_plugin_names(const AppBuilder& builder);
+
+}  // namespace quillmark::shell::plugins

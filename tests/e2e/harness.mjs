@@ -1,0 +1,219 @@
+// Drives the real program through WebKitWebDriver: a fresh temporary home per program,
+// scripted dialogs when asked, and small helpers for the page bridge, screenshots, the
+// window as X sees it, standard output and the log file.
+
+import { spawn, execFile } from 'node:child_process';
+import { mkdtemp, mkdir, readFile, rm, writeFile } from 'node:fs/promises';
+import { createServer } from 'node:net';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { promisify } from 'node:util';
+
+const run = promisify(execFile);
+
+export const programPath =
+  process.env.QUILLMARK_PROGRAM ?? path.resolve(import.meta.dirname, '../../build/quillmark');
+const artifactDir = process.env.QUILLMARK_E2E_ARTIFACTS ?? path.join(tmpdir(), 'quillmark-e2e');
+
+function freePort() {
+  return new Promise((resolve, reject) => {
+    const server = createServer();
+    server.unref();
+    server.on('error', reject);
+    server.listen(0, '127.0.0.1', () => {
+      const { port } = server.address();
+      server.close(() => resolve(port));
+    });
+  });
+}
+
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+async function until(what, check, timeoutMs = 30000) {
+  const end = Date.now() + timeoutMs;
+  let last;
+  while (Date.now() < end) {
+    try {
+      const value = await check();
+      if (value) return value;
+    } catch (error) {
+      last = error;
+    }
+    await sleep(100);
+  }
+  throw new Error(`timed out waiting for ${what}${last ? `: ${last.message}` : ''}`);
+}
+
+// The environment of a program with its own home: every XDG location inside it.
+function isolatedEnv(home, extra) {
+  const env = { ...process.env, HOME: home };
+  for (const name of Object.keys(env)) {
+    if (name.startsWith('XDG_') || name.startsWith('QUILLMARK_')) delete env[name];
+  }
+  env.XDG_RUNTIME_DIR = path.join(home, 'run');
+  return { ...env, ...extra };
+}
+
+export class Program {
+  static async start({ dialogAnswers, env = {} } = {}) {
+    const home = await mkdtemp(path.join(tmpdir(), 'quillmark-home-'));
+    await mkdir(path.join(home, 'run'), { mode: 0o700 });
+    const extra = { ...env };
+    let dialogDir;
+    if (dialogAnswers) {
+      dialogDir = path.join(home, 'dialogs');
+      await mkdir(dialogDir);
+      await writeFile(path.join(dialogDir, 'answers'), dialogAnswers.map((a) => `${a}\n`).join(''));
+      extra.QUILLMARK_TEST_DIALOGS = dialogDir;
+    }
+    const program = new Program(home, dialogDir);
+    await program.#startDriver(isolatedEnv(home, extra));
+    return program;
+  }
+
+  constructor(home, dialogDir) {
+    this.home = home;
+    this.dialogDir = dialogDir;
+    this.output = '';
+  }
+
+  get dataDir() {
+    return path.join(this.home, '.local/share/com.quillmark.app');
+  }
+
+  async #startDriver(env) {
+    this.port = await freePort();
+    this.driver = spawn('WebKitWebDriver', [`--port=${this.port}`], {
+      env,
+      stdio: ['ignore', 'pipe', 'pipe'],
+    });
+    this.driver.stdout.on('data', (chunk) => (this.output += chunk));
+    this.driver.stderr.on('data', (chunk) => (this.output += chunk));
+    this.exited = new Promise((resolve) => this.driver.on('exit', resolve));
+    this.base = `http://127.0.0.1:${this.port}`;
+    await until('WebKitWebDriver', async () => (await fetch(`${this.base}/status`)).ok, 10000);
+    const session = await this.#request('POST', '/session', {
+      capabilities: {
+        alwaysMatch: {
+          'webkitgtk:browserOptions': { binary: programPath, args: ['--automation'] },
+        },
+      },
+    });
+    this.session = session.sessionId;
+  }
+
+  async #request(method, route, body) {
+    const response = await fetch(`${this.base}${route}`, {
+      method,
+      headers: body ? { 'content-type': 'application/json' } : {},
+      body: body ? JSON.stringify(body) : undefined,
+    });
+    const reply = await response.json();
+    if (!response.ok) {
+      const { error, message } = reply.value ?? {};
+      throw new Error(`WebDriver ${method} ${route}: ${error}: ${message}`);
+    }
+    return reply.value;
+  }
+
+  command(method, route, body) {
+    return this.#request(method, `/session/${this.session}${route}`, body);
+  }
+
+  // Runs `script` (the body of an async function; `done` is its last argument) in the page.
+  executeAsync(script, args = []) {
+    return this.command('POST', '/execute/async', { script, args });
+  }
+
+  execute(script, args = []) {
+    return this.command('POST', '/execute/sync', { script, args });
+  }
+
+  // { ok: true, value } or { ok: false, error } as the page's invoke settled.
+  invoke(cmd, args, options) {
+    return this.executeAsync(
+      `const [cmd, args, options, done] = arguments;
+       window.__QUILLMARK_INTERNALS__.invoke(cmd, args ?? undefined, options ?? undefined).then(
+         (value) => done({ ok: true, value }),
+         (error) => done({ ok: false, error, type: typeof error }));`,
+      [cmd, args ?? null, options ?? null],
+    );
+  }
+
+  // The app:// answer for `url` as the page's fetch sees it.
+  fetchFromPage(url) {
+    return this.executeAsync(
+      `const [url, done] = arguments;
+       fetch(url).then(async (r) => done({ status: r.status,
+           headers: Object.fromEntries(r.headers.entries()), text: await r.text() }),
+         (e) => done({ error: String(e) }));`,
+      [url],
+    );
+  }
+
+  async waitForPage() {
+    await until('the application page', () =>
+      this.execute(
+        `return document.readyState === 'complete' && location.href.startsWith('app://localhost/')
+           && !!window.__QUILLMARK_INTERNALS__;`,
+      ),
+    );
+  }
+
+  async screenshot(name) {
+    const png = await this.command('GET', '/screenshot');
+    await mkdir(artifactDir, { recursive: true });
+    const file = path.join(artifactDir, `${name}.png`);
+    await writeFile(file, Buffer.from(png, 'base64'));
+    return file;
+  }
+
+  // The program's top-level windows as the X server knows them: title and size.
+  async nativeWindows() {
+    const { stdout } = await run('xwininfo', ['-root', '-tree']);
+    const windows = [];
+    for (const line of stdout.split('\n')) {
+      const match = line.match(/^\s*0x[0-9a-f]+ "([^"]*)": \(([^)]*)\)\s+(\d+)x(\d+)\+(-?\d+)\+(-?\d+)/);
+      if (match && match[2].includes('quillmark')) {
+        windows.push({ title: match[1], width: +match[3], height: +match[4] });
+      }
+    }
+    return windows;
+  }
+
+  async log() {
+    return readFile(path.join(this.dataDir, 'logs/Quillmark.log'), 'utf8').catch(() => '');
+  }
+
+  async shownDialogs() {
+    const text = await readFile(path.join(this.dialogDir, 'shown.jsonl'), 'utf8').catch(() => '');
+    return text.split('\n').filter(Boolean).map((line) => JSON.parse(line));
+  }
+
+  async stop() {
+    try {
+      if (this.session) await this.command('DELETE', '');
+    } catch {
+      // The program may already have ended.
+    }
+    this.driver.kill('SIGTERM');
+    await Promise.race([this.exited, sleep(5000)]);
+    await rm(this.home, { recursive: true, force: true });
+  }
+}
+
+// Starts a program for the test, hands it over, and always stops it; a failing test
+// leaves a screenshot in the artifact folder.
+export async function withProgram(t, options, body) {
+  const program = await Program.start(options);
+  try {
+    await program.waitForPage();
+    await body(program);
+  } catch (error) {
+    await program.screenshot(t.name.replace(/\W+/g, '_')).catch(() => {});
+    error.message += `\n--- program output ---\n${program.output.slice(-4000)}`;
+    throw error;
+  } finally {
+    await program.stop();
+  }
+}

@@ -1,0 +1,56 @@
+import assert from 'node:assert/strict';
+import { test } from 'node:test';
+
+import { withProgram } from './harness.mjs';
+
+test('the main window is titled Quillmark at 1200 x 800', async (t) => {
+  await withProgram(t, {}, async (program) => {
+    const windows = await program.nativeWindows();
+    assert.deepEqual(
+      windows.filter((w) => w.title === 'Quillmark').map(({ width, height }) => [width, height]),
+      [[1200, 800]],
+      JSON.stringify(windows),
+    );
+    const rect = await program.command('GET', '/window/rect');
+    assert.equal(rect.width, 1200);
+    assert.equal(rect.height, 800);
+  });
+});
+
+test('the origin and a client route both serve the entry document with the hashed policy', async (t) => {
+  await withProgram(t, {}, async (program) => {
+    const root = await program.fetchFromPage('app://localhost/');
+    const route = await program.fetchFromPage('app://localhost/items/code-snippet/create');
+    for (const answer of [root, route]) {
+      assert.equal(answer.status, 200, JSON.stringify(answer));
+      assert.match(answer.headers['content-type'], /^text\/html/);
+      assert.equal(answer.headers['access-control-allow-origin'], 'app://localhost');
+      const policy = answer.headers['content-security-policy'];
+      const scriptSrc = policy.split('; ').find((d) => d.startsWith('script-src '));
+      assert.ok(
+        scriptSrc.startsWith(
+          "script-src 'self' 'unsafe-inline' 'unsafe-eval' https://eu-assets.i.posthog.com 'sha256-",
+        ),
+        scriptSrc,
+      );
+      const hashes = scriptSrc.split(' ').filter((s) => s.startsWith("'sha256-"));
+      assert.equal(new Set(hashes).size, hashes.length, 'each hash once');
+      assert.ok(!scriptSrc.includes("'nonce-"));
+    }
+    assert.equal(route.text, root.text);
+    assert.match(root.text, /<div id="root">/);
+  });
+});
+
+test('invoke rejects an unknown command with the plain text', async (t) => {
+  await withProgram(t, {}, async (program) => {
+    const cases = [
+      ['get_Projects', 'Command get_Projects not found'],
+      ['get_projects ', 'Command get_projects  not found'],
+      ['plugin:nothing|here', 'Command plugin:nothing|here not found'],
+    ];
+    for (const [cmd, text] of cases) {
+      assert.deepEqual(await program.invoke(cmd, {}), { ok: false, error: text, type: 'string' });
+    }
+  });
+});
