@@ -128,6 +128,24 @@ TEST_F(LoadSave, SaveWritesBothFilesAndNextStartLoadsThem) {
   EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2);
 }
 
+TEST_F(LoadSave, HandWrittenClearKeyIsUsedAndSealedByTheNextSave) {
+  std::string text = *write_preferences(default_preferences());
+  std::string clear = text;
+  // The local OpenAI entry's key, typed in by hand.
+  auto at = clear.find("\"api_key\": null", clear.find("http://localhost:1234/v1"));
+  clear.replace(at, std::string("\"api_key\": null").size(), "\"api_key\": \"sk-by-hand\"");
+  write_file(dir_.path() / "preferences.json", clear);
+  AppStateLock lock(load_app_state_from(dir_.path()));
+  {
+    auto guard = lock.lock();
+    EXPECT_EQ(header_of(*(*guard)->llm_client.openai), "Authorization: Bearer sk-by-hand");
+  }
+  ASSERT_TRUE(save_app_state_to(dir_.path(), lock));
+  std::string saved = read_file(dir_.path() / "preferences.json");
+  EXPECT_EQ(saved.find("sk-by-hand"), std::string::npos);
+  EXPECT_EQ(load_app_state_from(dir_.path()).preferences.client_configs[1].api_key, "sk-by-hand");
+}
+
 TEST_F(LoadSave, PoisonedLockSavesNothing) {
   AppStateLock lock(load_app_state_from(dir_.path()));
   try {
