@@ -1,0 +1,100 @@
+#include "shell/ipc/envelope.h"
+
+#include <gtest/gtest.h>
+
+namespace quillmark::shell::ipc {
+namespace {
+
+TEST(CallMessage, ReadsCommandPayloadAndHeaders) {
+  auto call = parse_call_message(
+      R"({"cmd":"get_projects","payload":{"userId":"u","limit":5},"headers":{"x-a":"1","n":2}})");
+  ASSERT_TRUE(call) << call.error().outermost();
+  EXPECT_EQ(call->command, "get_projects");
+  EXPECT_EQ(std::get<Json>(call->payload), Json::parse(R"({"userId":"u","limit":5})"));
+  EXPECT_EQ(call->headers, (Headers{{"x-a", "1"}}));  // a non-text header value is dropped
+}
+
+TEST(CallMessage, RawBytesTravelAsBytes) {
+  // "plugin:fs|write_text_file" sends the file's text as raw bytes, its path as a header.
+  auto call = parse_call_message(
+      R"({"cmd":"plugin:fs|write_text_file","bytes":"AP9oaQ==","headers":{"path":"%2Ftmp%2Fa"}})");
+  ASSERT_TRUE(call) << call.error().outermost();
+  EXPECT_EQ(std::get<Bytes>(call->payload), (Bytes{0x00, 0xff, 'h', 'i'}));
+  EXPECT_EQ(call->headers, (Headers{{"path", "%2Ftmp%2Fa"}}));
+}
+
+TEST(CallMessage, PayloadOtherThanAnObjectIsKeptAsSent) {
+  struct Case {
+    const char* message;
+    Json payload;
+  };
+  const Case cases[] = {
+      {R"({"cmd":"c"})", Json::object()},  // no payload: no arguments
+      {R"({"cmd":"c","payload":null})", nullptr},
+      {R"({"cmd":"c","payload":[1,2]})", Json::array({1, 2})},
+      {R"({"cmd":"c","payload":{"k":1,"k":2}})", Json{{"k", 2}}},  // the last value wins
+  };
+  for (const auto& c : cases) {
+    auto call = parse_call_message(c.message);
+    ASSERT_TRUE(call) << c.message;
+    EXPECT_EQ(std::get<Json>(call->payload), c.payload) << c.message;
+  }
+}
+
+TEST(CallMessage, MalformedMessagesAreRefused) {
+  const char* cases[] = {"",
+                         "not json",
+                         "[]",
+                         R"({"payload":{}})",
+                         R"({"cmd":5})",
+                         R"({"cmd":"c","bytes":5})",
+                         R"({"cmd":"c","bytes":"***"})"};
+  for (const char* message : cases) EXPECT_FALSE(parse_call_message(message)) << message;
+}
+
+TEST(Reply, EnvelopesCarryValueBytesOrPlainErrorText) {
+  struct Case {
+    InvokeResponse response;
+    Json envelope;
+  };
+  const Case cases[] = {
+      {{InvokeResponse::Kind::Json, R"([{"id":"a"}])", {}},
+       Json::parse(R"({"ok":true,"value":[{"id":"a"}]})")},
+      {{InvokeResponse::Kind::Json, "null", {}}, Json::parse(R"({"ok":true,"value":null})")},
+      {{InvokeResponse::Kind::Bytes, {}, {'h', 'i', 0}},
+       Json::parse(R"({"ok":true,"bytes":"aGkA"})")},
+      {{InvokeResponse::Kind::Error, "Command get_Projects not found", {}},
+       Json::parse(R"({"ok":false,"error":"Command get_Projects not found"})")},
+      {{InvokeResponse::Kind::Error, "quote \" and \n line", {}},
+       Json{{"ok", false}, {"error", "quote \" and \n line"}}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Json::parse(encode_reply(c.response)), c.envelope) << c.envelope.dump();
+  }
+}
+
+TEST(Reply, InvalidUtf8InAnErrorTextStillMakesAnEnvelope) {
+  auto text = encode_error_reply("bad \xff byte");
+  EXPECT_FALSE(Json::parse(text, nullptr, false).is_discarded()) << text;
+}
+
+TEST(PageOrigin, OnlyTheApplicationPagesAreServed) {
+  struct Case {
+    const char* url;
+    bool app;
+  };
+  const Case cases[] = {
+      {"app://localhost/", true},
+      {"app://localhost", true},
+      {"app://localhost/items/x", true},
+      {"app://localhost.evil/", false},
+      {"app://localhostx/", false},
+      {"https://localhost/", false},
+      {"about:blank", false},
+      {"", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(is_app_page(c.url), c.app) << c.url;
+}
+
+}  // namespace
+}  // namespace quillmark::shell::ipc
