@@ -1,0 +1,89 @@
+#include "auth/types.h"
+
+#include <nlohmann/json.hpp>
+
+#include "common/json/document_text.h"
+#include "common/json/struct_read.h"
+
+namespace quillmark::auth {
+namespace {
+
+const json::StructSpec<AuthConfig>& auth_config_spec() {
+  static const json::StructSpec<AuthConfig> spec{
+      "AuthConfig",
+      {json::field<&AuthConfig::domain>("domain"), json::field<&AuthConfig::client_id>("clientId"),
+       json::field<&AuthConfig::audience>("audience")}};
+  return spec;
+}
+
+const json::StructSpec<TokenResponse>& token_response_spec() {
+  static const json::StructSpec<TokenResponse> spec{
+      "TokenResponse",
+      {json::field<&TokenResponse::access_token>("access_token"),
+       json::field<&TokenResponse::id_token>("id_token"),
+       json::field<&TokenResponse::refresh_token>("refresh_token"),
+       json::field<&TokenResponse::expires_in>("expires_in"),
+       json::field<&TokenResponse::token_type>("token_type"),
+       json::field<&TokenResponse::scope>("scope")}};
+  return spec;
+}
+
+const json::StructSpec<UserInfo>& user_info_spec() {
+  static const json::StructSpec<UserInfo> spec{
+      "UserInfo",
+      {json::field<&UserInfo::sub>("sub"), json::field<&UserInfo::name>("name"),
+       json::field<&UserInfo::email>("email"),
+       json::field<&UserInfo::email_verified>("emailVerified"),
+       json::field<&UserInfo::picture>("picture")}};
+  return spec;
+}
+
+template <class T>
+nlohmann::ordered_json optional_value(const std::optional<T>& value) {
+  return value ? nlohmann::ordered_json(*value) : nlohmann::ordered_json();
+}
+
+std::string dump(const nlohmann::ordered_json& value) {
+  return value.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+}  // namespace
+
+Result<TokenResponse> read_token_response_text(std::string_view text) {
+  return json::read_struct_text(token_response_spec(), text);
+}
+
+Result<UserInfo> read_user_info_text(std::string_view text) {
+  return json::read_struct_text(user_info_spec(), text);
+}
+
+std::string write_token_response(const TokenResponse& tokens) {
+  nlohmann::ordered_json out = nlohmann::ordered_json::object();
+  out["accessToken"] = tokens.access_token;
+  out["idToken"] = optional_value(tokens.id_token);
+  out["refreshToken"] = optional_value(tokens.refresh_token);
+  out["expiresIn"] = tokens.expires_in;
+  out["tokenType"] = tokens.token_type;
+  out["scope"] = optional_value(tokens.scope);
+  return dump(out);
+}
+
+std::string write_user_info(const UserInfo& user) {
+  nlohmann::ordered_json out = nlohmann::ordered_json::object();
+  out["sub"] = user.sub;
+  out["name"] = optional_value(user.name);
+  out["email"] = optional_value(user.email);
+  out["emailVerified"] = optional_value(user.email_verified);
+  out["picture"] = optional_value(user.picture);
+  return dump(out);
+}
+
+}  // namespace quillmark::auth
+
+namespace quillmark::json {
+
+Result<auth::AuthConfig> JsonRead<auth::AuthConfig>::read(const Json& value) {
+  return read_struct(auth::auth_config_spec(), value);
+}
+
+}  // namespace quillmark::json
