@@ -167,3 +167,18 @@ TEST(IpcArguments, AKeySentTwiceKeepsTheLastValue) {
 
 }  // namespace
 }  // namespace quillmark::contracts
+
+namespace quillmark::json {
+namespace {
+
+TEST(UnsignedArguments, NonNegativeIntegersReadWhateverTheirStoredSign) {
+  EXPECT_EQ(*read<std::uint64_t>(Json(std::int64_t{20})), 20u);
+  EXPECT_EQ(*read<std::uint64_t>(Json::parse("20")), 20u);
+  EXPECT_EQ(read<std::uint64_t>(Json(-1)).error().outermost(),
+            "invalid value: integer `-1`, expected u64");
+  EXPECT_EQ(read<std::uint64_t>(Json(2.5)).error().outermost(),
+            "invalid type: floating point `2.5`, expected u64");
+}
+
+}  // namespace
+}  // namespace quillmark::json

@@ -94,7 +94,12 @@ Result<bool> JsonRead<bool>::read(const Json& value) {
 
 Result<std::uint64_t> JsonRead<std::uint64_t>::read(const Json& value) {
   if (value.is_number_unsigned()) return value.get<std::uint64_t>();
-  if (value.is_number_integer()) return invalid_value(value, "u64");  // negative
+  if (value.is_number_integer()) {
+    // A value built in C++ from a signed integer is signed even when it is not negative.
+    auto number = value.get<std::int64_t>();
+    if (number >= 0) return static_cast<std::uint64_t>(number);
+    return invalid_value(value, "u64");
+  }
   return invalid_type(value, "u64");
 }
 
