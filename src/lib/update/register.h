@@ -1,0 +1,10 @@
+#pragma once
+// The update check command: `check_for_updates`.
+
+#include "lib/dispatch/command_table.h"
+
+namespace quillmark::commands {
+
+void register_update_commands(dispatch::CommandTable& table);
+
+}  // namespace quillmark::commands
