@@ -30,7 +30,6 @@ void print_download_finished() {
 void run_update_check(const Result<shell::updater::UpdaterSettings>& settings,
                       shell::updater::UpdaterOptions options, UpdateCheckEnvironment& environment) {
   shell::Dialogs& dialogs = environment.dialogs;
-  const std::string current_version = options.current_version;
 
   auto updater = settings ? shell::updater::Updater::build(*settings, std::move(options))
                           : Result<shell::updater::Updater>(settings.error());
