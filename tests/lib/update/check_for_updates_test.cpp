@@ -179,6 +179,17 @@ TEST_F(CheckForUpdatesTest, NoNetworkFailsTheCheck) {
       << outcome.shown[0]["text"];
 }
 
+TEST_F(CheckForUpdatesTest, LaterEndpointAnswersWhenAnEarlierOneFails) {
+  auto settings = settings_;
+  // Nothing listens on port 1 of the loopback.
+  settings.endpoints = {"https://127.0.0.1:1/check/{{current_version}}",
+                        server_->endpoint_template()};
+  server_->answer_check(204);
+  const auto outcome = run({}, settings);
+  ASSERT_EQ(outcome.shown.size(), 1u);
+  EXPECT_EQ(outcome.shown[0]["title"], "No Updates Available");
+}
+
 TEST_F(CheckForUpdatesTest, UnbuildableUpdaterIsNotAvailable) {
   const Json not_available = message("Updates Not Available",
                                      "Update checking is not available in this build.", "warning");
