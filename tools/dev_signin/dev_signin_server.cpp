@@ -188,11 +188,9 @@ struct Server::State {
 };
 
 void Server::State::authorize(const httplib::Request& request, httplib::Response& response) {
-  const std::string query = request.target.find('?') == std::string::npos
-                                ? std::string()
-                                : request.target.substr(request.target.find('?') + 1);
   std::string repeated;
-  auto params = unique_params(quillmark::http::form_decode(query), repeated);
+  // The query as the server already decoded it ("+" a blank, %XX a byte).
+  auto params = unique_params(Params(request.params.begin(), request.params.end()), repeated);
   if (!params) return error_page(response, "The parameter " + repeated + " was sent twice.");
   const auto client_id = param(*params, "client_id");
   const auto redirect_uri = param(*params, "redirect_uri");
