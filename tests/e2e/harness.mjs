@@ -202,6 +202,55 @@ export class Program {
   }
 }
 
+// Runs the program itself (no WebDriver) in a fresh home prepared by `prepare(home)`,
+// with extra `env` (or `env(home)`);
+// `whileRunning(child, home)` may act on its windows; `afterExit(home)` looks at what it
+// left before the home is removed. Resolves with exit code, output and that look.
+export async function runDirect({ prepare, env = {}, whileRunning, afterExit, timeoutMs = 60000 } = {}) {
+  const home = await mkdtemp(path.join(tmpdir(), 'quillmark-home-'));
+  await mkdir(path.join(home, 'run'), { mode: 0o700 });
+  try {
+    if (prepare) await prepare(home);
+    const child = spawn(programPath, [], {
+      env: isolatedEnv(home, typeof env === 'function' ? env(home) : env),
+      stdio: ['ignore', 'pipe', 'pipe'],
+    });
+    let stdout = '';
+    let stderr = '';
+    child.stdout.on('data', (chunk) => (stdout += chunk));
+    child.stderr.on('data', (chunk) => (stderr += chunk));
+    const exited = new Promise((resolve) => child.on('exit', (code, signal) => resolve({ code, signal })));
+    const timer = setTimeout(() => child.kill('SIGKILL'), timeoutMs);
+    try {
+      if (whileRunning) await whileRunning(child, home);
+      const { code, signal } = await exited;
+      const inspected = afterExit ? await afterExit(home) : undefined;
+      return { code, signal, stdout, stderr, inspected };
+    } finally {
+      clearTimeout(timer);
+      child.kill('SIGKILL');
+    }
+  } finally {
+    await rm(home, { recursive: true, force: true });
+  }
+}
+
+// The id of the first X window whose title is exactly `title`, once it exists.
+export function waitForWindow(title, timeoutMs = 30000) {
+  return until(`a window titled ${title}`, async () => {
+    const { stdout } = await run('xdotool', ['search', '--name', `^${title}$`]).catch(() => ({
+      stdout: '',
+    }));
+    return stdout.split('\n').find(Boolean);
+  }, timeoutMs);
+}
+
+// A real key press (XTEST) into the window, after giving it the input focus.
+export async function pressKey(windowId, key) {
+  await run('xdotool', ['windowfocus', '--sync', windowId]);
+  await run('xdotool', ['key', key]);
+}
+
 // Starts a program for the test, hands it over, and always stops it; a failing test
 // leaves a screenshot in the artifact folder.
 export async function withProgram(t, options, body) {

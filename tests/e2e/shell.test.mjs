@@ -12,8 +12,10 @@ test('the main window is titled Quillmark at 1200 x 800', async (t) => {
       JSON.stringify(windows),
     );
     const rect = await program.command('GET', '/window/rect');
-    assert.equal(rect.width, 1200);
-    assert.equal(rect.height, 800);
+    assert.deepEqual([rect.width, rect.height], [1200, 800]);
+    // It cannot be made smaller than 800 x 600.
+    const shrunk = await program.command('POST', '/window/rect', { width: 500, height: 400 });
+    assert.deepEqual([shrunk.width, shrunk.height], [800, 600]);
   });
 });
 
@@ -52,5 +54,29 @@ test('invoke rejects an unknown command with the plain text', async (t) => {
     for (const [cmd, text] of cases) {
       assert.deepEqual(await program.invoke(cmd, {}), { ok: false, error: text, type: 'string' });
     }
+  });
+});
+
+test('arguments reach the dispatcher as sent: JSON objects, or raw bytes with headers', async (t) => {
+  await withProgram(t, {}, async (program) => {
+    const prefix = 'invalid args `userId` for command `get_projects`: command get_projects';
+    const bytes = await program.executeAsync(
+      `const done = arguments[0];
+       window.__QUILLMARK_INTERNALS__.invoke('get_projects', new Uint8Array([1, 2, 3]),
+           { headers: { path: '%2Ftmp%2Fx' } })
+         .then((value) => done({ value }), (error) => done({ error }));`,
+    );
+    assert.deepEqual(bytes, {
+      error: `${prefix} expected a value for key userId but the IPC call used a bytes payload`,
+    });
+    assert.deepEqual(await program.invoke('get_projects', undefined), {
+      ok: false,
+      error: `${prefix} missing required key userId`,
+      type: 'string',
+    });
+    assert.deepEqual(await program.invoke('get_projects', { userId: 'nobody', appState: 1 }), {
+      ok: true,
+      value: [],
+    });
   });
 });

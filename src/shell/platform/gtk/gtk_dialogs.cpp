@@ -42,6 +42,7 @@ class GtkDialogs final : public Dialogs {
           options.buttons == MessageButtons::Ok ? GTK_BUTTONS_OK : GTK_BUTTONS_OK_CANCEL, "%s",
           options.text.c_str());
       gtk_window_set_title(GTK_WINDOW(dialog), options.title.c_str());
+      gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK);
       accepted = gtk_dialog_run(GTK_DIALOG(dialog)) == GTK_RESPONSE_OK;
       gtk_widget_destroy(dialog);
     });

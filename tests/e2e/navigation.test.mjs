@@ -1,0 +1,70 @@
+import assert from 'node:assert/strict';
+import { readFile, stat } from 'node:fs/promises';
+import path from 'node:path';
+import { test } from 'node:test';
+
+import { withProgram } from './harness.mjs';
+
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// Starts a page download of `text` named `name`, as an export does.
+const startDownload = (program, text, name) =>
+  program.execute(
+    `const [text, name] = arguments;
+     const link = document.createElement('a');
+     link.href = URL.createObjectURL(new Blob([text]));
+     link.download = name;
+     document.body.append(link);
+     link.click();`,
+    [text, name],
+  );
+
+async function until(check) {
+  for (let i = 0; i < 100; i++) {
+    if (await check()) return;
+    await sleep(100);
+  }
+  assert.fail('timed out');
+}
+
+test('a page download asks where to save, proposing its own name', async (t) => {
+  await withProgram(t, { dialogAnswers: ['cancel'] }, async (program) => {
+    const target = path.join(program.home, 'saved.excalidraw');
+    // First answer: cancel, so nothing is written; the second has no answer left.
+    await startDownload(program, 'first', 'design.excalidraw');
+    await until(async () => (await program.shownDialogs()).length === 1);
+    const [shown] = await program.shownDialogs();
+    assert.deepEqual(
+      { type: shown.type, title: shown.title, defaultPath: shown.defaultPath },
+      { type: 'save', title: 'Save File', defaultPath: 'design.excalidraw' },
+    );
+    await sleep(500);
+    await assert.rejects(stat(target));
+    void target;
+  });
+  await withProgram(t, { dialogAnswers: [] }, async (program) => {
+    const target = path.join(program.home, 'saved.excalidraw');
+    const { writeFile } = await import('node:fs/promises');
+    await writeFile(path.join(program.dialogDir, 'answers'), `${target}\n`);
+    await startDownload(program, '{"type":"excalidraw"}', '../../escape.excalidraw');
+    await until(async () => (await readFile(target, 'utf8').catch(() => '')) !== '');
+    assert.equal(await readFile(target, 'utf8'), '{"type":"excalidraw"}');
+    const [shown] = await program.shownDialogs();
+    assert.equal(shown.defaultPath, 'escape.excalidraw', 'only the name is proposed');
+  });
+});
+
+test('the web view never leaves the application and opens no window', async (t) => {
+  await withProgram(t, {}, async (program) => {
+    const before = await program.execute('return location.href');
+    for (const address of ['ftp://example.invalid/', 'file:///etc/hostname', 'app://other/']) {
+      await program.execute('location.href = arguments[0]', [address]);
+      await sleep(300);
+      assert.equal(await program.execute('return location.href'), before, address);
+    }
+    await program.execute("window.open('app://localhost/', '_blank')");
+    await sleep(300);
+    assert.equal((await program.command('GET', '/window/handles')).length, 1);
+    assert.equal((await program.nativeWindows()).filter((w) => w.title === 'Quillmark').length, 1);
+  });
+});
