@@ -1,0 +1,379 @@
+// Latency of the knowledge-base commands through the dispatcher, beside two floors measured
+// in the same run on the same database file:
+//   (a) the same SQL on an already open connection (prepare, bind, step, finalize);
+//   (b) what each call needs by hand with plain SQLite on one thread: open with the same
+//       flags and busy timeout, prepare, bind, step, finalize, close.
+// Usage: kb_bench [items=100000] [iterations=300]
+
+#include <sqlite3.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <future>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "commands/knowledge_item/model_building.h"
+#include "commands/knowledge_item/register.h"
+#include "common/log.h"
+#include "common/runtime.h"
+#include "contracts/support/uuid_v7.h"
+#include "db/connection/init.h"
+#include "db/repositories/knowledge_items_repository.h"
+#include "db/utils/time.h"
+#include "lib/dispatch/command_table.h"
+
+namespace quillmark::bench {
+namespace {
+
+using json = nlohmann::json;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kUsers = 10;
+constexpr int kProjectsPerUser = 5;
+constexpr int kOpenFlags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI |
+                           SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
+const char* kKinds[] = {"codeSnippet", "documentation", "link", "design",
+                        "openapi",     "note",          "githubRepo", "runbook"};
+const char* kTags[] = {"rust", "go",    "web",  "db",     "linux", "ops",   "api",
+                       "ci",   "cloud", "perf", "design", "notes", "infra", "sec"};
+
+void check(int rc, sqlite3* db, const char* what) {
+  if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) {
+    std::fprintf(stderr, "%s: %s\n", what, sqlite3_errmsg(db));
+    std::exit(1);
+  }
+}
+
+// Binds the layer's values the way the statement helper does.
+void bind_values(sqlite3_stmt* stmt, const std::vector<db::Value>& values) {
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    int index = static_cast<int>(i + 1);
+    const auto& value = values[i];
+    if (const auto* text = std::get_if<std::string>(&value)) {
+      sqlite3_bind_text(stmt, index, text->data(), static_cast<int>(text->size()), SQLITE_TRANSIENT);
+    } else if (const auto* number = std::get_if<std::int64_t>(&value)) {
+      sqlite3_bind_int64(stmt, index, *number);
+    } else {
+      sqlite3_bind_null(stmt, index);
+    }
+  }
+}
+
+// Prepares, binds and steps through every row, reading each column as the layer does.
+std::size_t run_sql(sqlite3* db, const std::string& sql, const std::vector<db::Value>& values) {
+  sqlite3_stmt* stmt = nullptr;
+  check(sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &stmt, nullptr), db,
+        "prepare");
+  bind_values(stmt, values);
+  std::size_t bytes = 0;
+  int rc;
+  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    for (int i = 0; i < sqlite3_column_count(stmt); ++i) {
+      if (sqlite3_column_type(stmt, i) == SQLITE_TEXT) {
+        bytes += std::string(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)),
+                             static_cast<std::size_t>(sqlite3_column_bytes(stmt, i)))
+                     .size();
+      } else {
+        bytes += static_cast<std::size_t>(sqlite3_column_int64(stmt, i));
+      }
+    }
+  }
+  check(rc, db, "step");
+  sqlite3_finalize(stmt);
+  return bytes;
+}
+
+sqlite3* open_like_the_program(const std::filesystem::path& file) {
+  sqlite3* db = nullptr;
+  check(sqlite3_open_v2(file.c_str(), &db, kOpenFlags, nullptr), db, "open");
+  sqlite3_busy_timeout(db, 5000);
+  int enabled = 0;
+  sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_FKEY, 1, &enabled);
+  return db;
+}
+
+double median_us(std::vector<double> samples) {
+  std::sort(samples.begin(), samples.end());
+  return samples[samples.size() / 2];
+}
+
+template <class F>
+double measure(int iterations, F&& once) {
+  for (int i = 0; i < std::max(3, iterations / 20); ++i) once(i);  // warm-up
+  std::vector<double> samples;
+  samples.reserve(static_cast<std::size_t>(iterations));
+  for (int i = 0; i < iterations; ++i) {
+    auto start = Clock::now();
+    once(i);
+    samples.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+  }
+  return median_us(std::move(samples));
+}
+
+std::string dispatch_and_wait(const dispatch::CommandTable& table, const std::string& command,
+                              const json& payload) {
+  auto answer = std::make_shared<std::promise<std::string>>();
+  auto future = answer->get_future();
+  shell::Invoke invoke;
+  invoke.command = command;
+  invoke.payload = payload;
+  invoke.responder = shell::Responder([answer](shell::InvokeResponse response) {
+    if (response.kind != shell::InvokeResponse::Kind::Json) {
+      std::fprintf(stderr, "%s failed: %s\n", "command", response.text.c_str());
+      std::exit(1);
+    }
+    answer->set_value(std::move(response.text));
+  });
+  table.dispatch(std::move(invoke));
+  return future.get();
+}
+
+struct Generated {
+  std::vector<std::string> user_ids;
+  std::vector<std::string> first_user_items;
+};
+
+Generated generate(const std::filesystem::path& file, int items, std::mt19937& random) {
+  sqlite3* db = open_like_the_program(file);
+  check(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), db, "begin");
+  Generated out;
+  std::vector<std::vector<std::string>> projects(kUsers);
+  for (int u = 0; u < kUsers; ++u) {
+    out.user_ids.push_back("bench-user-" + std::to_string(u));
+    for (int p = 0; p < kProjectsPerUser; ++p) {
+      std::string id = contracts::new_uuid_v7();
+      projects[u].push_back(id);
+      run_sql(db,
+              "INSERT INTO projects (id, user_id, name, created_at, updated_at) VALUES (?1, ?2, ?3, 1, 1)",
+              {id, out.user_ids[u], "Project " + std::to_string(p)});
+    }
+  }
+  std::int64_t now = db::now_unix_seconds();
+  sqlite3_stmt* insert = nullptr;
+  std::string sql(
+      "INSERT INTO knowledge_items (id, user_id, title, content, content_hash, knowledge_item_type, "
+      "content_format, source, source_type, metadata, is_favourite, created_at, updated_at, "
+      "embedding_status, file_id, project_id) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, "
+      "?12, ?13, ?14, ?15, ?16)");
+  check(sqlite3_prepare_v2(db, sql.c_str(), -1, &insert, nullptr), db, "prepare insert");
+  for (int i = 0; i < items; ++i) {
+    int user = i % kUsers;
+    contracts::CreateKnowledgeItemRequest request;
+    request.user_id = out.user_ids[user];
+    request.knowledge_item_type = static_cast<contracts::KnowledgeItemType>(random() % 8);
+    request.title = "Item " + std::to_string(random() % 1000000) + " about " + kTags[random() % 14];
+    request.description = "A generated description for item " + std::to_string(i);
+    for (unsigned t = 0, n = 1 + random() % 4; t < n; ++t) request.tags.push_back(kTags[random() % 14]);
+    request.content = std::string(200 + random() % 400, 'x');
+    request.language = "rust";
+    request.format = "markdown";
+    request.url = "https://example.com/" + std::to_string(i);
+    if (random() % 5 != 0) request.project_id = projects[user][random() % kProjectsPerUser];
+    std::int64_t created = now - static_cast<std::int64_t>(random() % (365 * 86400));
+    auto model = commands::knowledge_item_model_from_request(request, contracts::new_uuid_v7(), created);
+    model.updated_at = created + static_cast<std::int64_t>(random() % 86400);
+    model.is_favourite = random() % 10 == 0;
+    if (user == 0) out.first_user_items.push_back(model.id);
+    std::vector<db::Value> values{
+        model.id, model.user_id, model.title, model.content, model.content_hash,
+        model.knowledge_item_type,
+        model.content_format ? db::Value(*model.content_format) : db::Value(),
+        model.source ? db::Value(*model.source) : db::Value(), *model.source_type, *model.metadata,
+        std::int64_t{model.is_favourite ? 1 : 0}, model.created_at, model.updated_at,
+        model.embedding_status, db::Value(),
+        model.project_id ? db::Value(*model.project_id) : db::Value()};
+    bind_values(insert, values);
+    check(sqlite3_step(insert), db, "insert");
+    sqlite3_reset(insert);
+  }
+  sqlite3_finalize(insert);
+  check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db, "commit");
+  sqlite3_close_v2(db);
+  return out;
+}
+
+struct Case {
+  std::string name;
+  bool list_or_count;
+  std::function<json(int)> payload;
+  std::function<std::pair<std::string, std::vector<db::Value>>(int)> sql;
+};
+
+}  // namespace
+
+int run(int argc, char** argv) {
+  int items = argc > 1 ? std::atoi(argv[1]) : 100000;
+  int iterations = argc > 2 ? std::atoi(argv[2]) : 300;
+
+  std::string pattern = (std::filesystem::temp_directory_path() / "qm-bench-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) return 1;
+  std::filesystem::path root = pattern;
+  setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
+  std::filesystem::path file = root / "data" / "com.quillmark.app" / "quillmark.sqlite";
+  if (auto status = db::initialize_database(file); !status) {
+    std::fprintf(stderr, "%s\n", status.error().chain().c_str());
+    return 1;
+  }
+  // Log records are formatted as in the program; the sink drops them (no terminal or file cost).
+  log::add_sink([](std::string_view) {});
+
+  std::mt19937 random(42);
+  auto start = Clock::now();
+  Generated data = generate(file, items, random);
+  std::printf("generated %d items over %d users (%zu for the measured user) in %.1f s\n", items,
+              kUsers, data.first_user_items.size(),
+              std::chrono::duration<double>(Clock::now() - start).count());
+
+  dispatch::CommandTable table;
+  commands::register_knowledge_item_commands(table);
+  const std::string user = data.user_ids[0];
+
+  std::vector<Case> cases;
+  const char* sorts[] = {"recent", "oldest", "updated", "alphabetical", "alphabetical-desc"};
+  for (const char* sort : sorts) {
+    for (bool filtered : {false, true}) {
+      json filters = {{"sortOrder", sort}};
+      if (filtered) {
+        filters["knowledgeItemType"] = "note";
+        filters["filterType"] = "quarter";
+        filters["tags"] = {"rust", "go"};
+      }
+      json payload = {{"userId", user}, {"limit", 20}, {"offset", 20}, {"filters", filters}};
+      auto parsed = contracts::read_knowledge_item_filters(filters).value();
+      cases.push_back({std::string("list ") + sort + (filtered ? " +filters" : ""), true,
+                       [payload](int) { return payload; },
+                       [user, parsed](int) {
+                         auto query = db::build_find_many_query(user, 20, 20, parsed,
+                                                                db::now_unix_seconds());
+                         return std::make_pair(query.sql, query.values);
+                       }});
+    }
+  }
+  cases.push_back({"count", true, [user](int) { return json{{"userId", user}}; },
+                   [user](int) {
+                     return std::make_pair(
+                         std::string("SELECT COUNT(*) FROM knowledge_items WHERE user_id = ?1"),
+                         std::vector<db::Value>{user});
+                   }});
+  const auto& ids = data.first_user_items;
+  cases.push_back({"get_knowledge_item", false,
+                   [user, &ids](int i) { return json{{"userId", user}, {"id", ids[(i * 7919) % ids.size()]}}; },
+                   [user, &ids](int i) {
+                     return std::make_pair(std::string(db::kKnowledgeItemsBaseSelect) +
+                                               " WHERE id = ?1 AND user_id = ?2",
+                                           std::vector<db::Value>{ids[(i * 7919) % ids.size()], user});
+                   }});
+  json create_request = {{"userId", user}, {"knowledgeItemType", "note"}, {"title", "Created"},
+                         {"tags", {"rust", "bench"}}, {"content", std::string(400, 'c')},
+                         {"format", "markdown"}, {"description", "made by the benchmark"}};
+  cases.push_back({"create_knowledge_item", false,
+                   [create_request](int) { return json{{"request", create_request}}; },
+                   [create_request](int) {
+                     auto request = contracts::read_create_knowledge_item_request(create_request).value();
+                     auto model = commands::knowledge_item_model_from_request(
+                         request, contracts::new_uuid_v7(), db::now_unix_seconds());
+                     std::vector<db::Value> values{
+                         model.id, model.user_id, model.title, model.content, model.content_hash,
+                         model.knowledge_item_type, *model.content_format, db::Value(),
+                         *model.source_type, *model.metadata, std::int64_t{0}, model.created_at,
+                         model.updated_at, model.embedding_status, db::Value(), db::Value()};
+                     return std::make_pair(
+                         std::string("INSERT INTO knowledge_items (\n            id, user_id, title, "
+                                     "content, content_hash, knowledge_item_type, content_format,\n    "
+                                     "        source, source_type, metadata, is_favourite, created_at, "
+                                     "updated_at,\n            embedding_status, file_id, project_id\n "
+                                     "       ) VALUES (\n            ?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, "
+                                     "?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16\n        )"),
+                         values);
+                   }});
+
+  if (std::getenv("QM_BENCH_BREAKDOWN") != nullptr) {
+    dispatch::CommandTable noop;
+    noop.add("noop", [](const shell::Invoke&) -> Result<json> { return json(); });
+    std::printf("dispatch of a no-op: %.1f us\n",
+                measure(iterations, [&](int) { dispatch_and_wait(noop, "noop", json::object()); }));
+    std::printf("repository open+drop: %.1f us\n", measure(iterations, [&](int) {
+                  auto repository = db::KnowledgeItemsRepository::open();
+                }));
+    auto repository = db::KnowledgeItemsRepository::open();
+    std::printf("count on an open repository: %.1f us\n",
+                measure(iterations, [&](int) { (void)repository->count(user); }));
+    auto parsed = contracts::read_knowledge_item_filters(json{{"sortOrder", "recent"}}).value();
+    std::printf("find_many on an open repository: %.1f us\n", measure(iterations, [&](int) {
+                  (void)repository->find_many(user, 20, 20, parsed);
+                }));
+    std::printf("open+find_many+drop, no dispatcher: %.1f us\n", measure(iterations, [&](int) {
+                  auto fresh = db::KnowledgeItemsRepository::open();
+                  (void)fresh->find_many(user, 20, 20, parsed);
+                }));
+    std::printf("open+find_many+drop on the runtime: %.1f us\n", measure(iterations, [&](int) {
+                  std::promise<void> done;
+                  runtime::spawn([&] {
+                    auto fresh = db::KnowledgeItemsRepository::open();
+                    (void)fresh->find_many(user, 20, 20, parsed);
+                    done.set_value();
+                  });
+                  done.get_future().get();
+                }));
+    auto query = db::build_find_many_query(user, 20, 20, parsed, db::now_unix_seconds());
+    std::printf("floor b on a new thread: %.1f us\n", measure(iterations, [&](int) {
+                  std::thread([&] {
+                    sqlite3* fresh = open_like_the_program(file);
+                    run_sql(fresh, query.sql, query.values);
+                    sqlite3_close_v2(fresh);
+                  }).join();
+                }));
+    std::printf("floor b on this thread: %.1f us\n", measure(iterations, [&](int) {
+                  sqlite3* fresh = open_like_the_program(file);
+                  run_sql(fresh, query.sql, query.values);
+                  sqlite3_close_v2(fresh);
+                }));
+    auto rows = repository->find_many(user, 20, 20, parsed).value();
+    std::printf("convert and write 20 items: %.1f us\n", measure(iterations, [&](int) {
+                  auto items = contracts::knowledge_items_from_models(rows).value();
+                  (void)contracts::write_knowledge_item_list(items);
+                }));
+  }
+
+  sqlite3* open_db = open_like_the_program(file);
+  std::printf("\n%-34s %10s %10s %10s %8s %8s  %s\n", "command (median, us)", "ours", "floor a",
+              "floor b", "ours/a", "ours/b", "goals");
+  bool all_met = true;
+  for (const auto& c : cases) {
+    std::string command = c.name.starts_with("list")    ? "get_knowledge_items"
+                          : c.name == "count"            ? "get_knowledge_items_count"
+                                                         : c.name;
+    double ours = measure(iterations, [&](int i) { dispatch_and_wait(table, command, c.payload(i)); });
+    double floor_a = measure(iterations, [&](int i) {
+      auto [sql, values] = c.sql(i);
+      run_sql(open_db, sql, values);
+    });
+    double floor_b = measure(iterations, [&](int i) {
+      auto [sql, values] = c.sql(i);
+      sqlite3* db = open_like_the_program(file);
+      run_sql(db, sql, values);
+      sqlite3_close_v2(db);
+    });
+    double ratio_a = ours / floor_a, ratio_b = ours / floor_b;
+    bool met = ratio_b <= 1.3 && (!c.list_or_count || items < 100000 || ratio_a <= 1.5);
+    all_met = all_met && met;
+    std::printf("%-34s %10.1f %10.1f %10.1f %8.2f %8.2f  %s\n", c.name.c_str(), ours, floor_a,
+                floor_b, ratio_a, ratio_b, met ? "met" : "MISSED");
+  }
+  sqlite3_close_v2(open_db);
+  std::error_code ignored;
+  std::filesystem::remove_all(root, ignored);
+  std::printf("\n%s\n", all_met ? "all goals met" : "some goals missed");
+  return 0;
+}
+
+}  // namespace quillmark::bench
+
+int main(int argc, char** argv) { return quillmark::bench::run(argc, argv); }
