@@ -4,7 +4,7 @@
 // send analytics to a loopback address where nothing listens, so no data leaves the machine.
 export const buildValueDefaults = {
   VITE_AUTH0_DOMAIN: "localhost:8443",
-  VITE_AUTH0_CLIENT_ID: "quillmark-dev",
+  VITE_AUTH0_CLIENT_ID: "quillmark-dev-client",
   VITE_QUILLMARK_API_BASE_URL: "https://api.quillmark.invalid",
   VITE_LANDING_BASE_URL: "https://quillmark.invalid",
   VITE_PUBLIC_POSTHOG_KEY: "phc_localDevelopmentPlaceholderKeyNotForProduction00",

@@ -22,7 +22,7 @@ import { AuthProvider } from "./auth-provider";
 
 vi.mock("@/lib/ipc", () => ({ invoke: vi.fn() }));
 
-const config = { domain: "localhost:8443", clientId: "quillmark-dev" };
+const config = { domain: "localhost:8443", clientId: "quillmark-dev-client" };
 
 beforeEach(() => {
   invokeMock().mockReset();
@@ -173,7 +173,7 @@ describe("useAuth", () => {
 describe("build-time values", () => {
   it("the shipped defaults validate and fill every group", () => {
     const config = buildAppConfig(parseEnv(buildValueDefaults), { isDev: false, isProd: true });
-    expect(config.auth).toEqual({ auth0Domain: "localhost:8443", auth0ClientId: "quillmark-dev" });
+    expect(config.auth).toEqual({ auth0Domain: "localhost:8443", auth0ClientId: "quillmark-dev-client" });
     expect(config.app).toEqual({ version: "v0.1.31", isDevelopment: false, isProduction: true });
     expect(new URL(config.posthog.host).hostname).toBe("localhost");
   });

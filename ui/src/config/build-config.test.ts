@@ -15,7 +15,11 @@ afterEach(() => vi.unstubAllEnvs());
 describe("the build's own check of the build-time values", () => {
   it("places the validated defaults into the bundle", () => {
     const values = JSON.parse(String(build().define?.__QUILLMARK_BUILD_VALUES__));
-    expect(values).toMatchObject({ VITE_AUTH0_DOMAIN: "localhost:8443", VITE_APP_VERSION: "v0.1.31" });
+    expect(values).toMatchObject({
+      VITE_AUTH0_DOMAIN: "localhost:8443",
+      VITE_AUTH0_CLIENT_ID: "quillmark-dev-client",
+      VITE_APP_VERSION: "v0.1.31",
+    });
   });
 
   it("takes an override from the environment", () => {
