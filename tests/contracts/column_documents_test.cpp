@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/json/document_text.h"
 #include "contracts/knowledge_item/documents.h"
 
 namespace quillmark::contracts {
@@ -137,3 +138,46 @@ TEST(CompactWriter, ReplacesBytesThatAreNotUtf8) {
 
 }  // namespace
 }  // namespace quillmark::contracts
+
+namespace quillmark::json {
+namespace {
+
+TEST(ParseTopLevel, TheQuickPathAgreesWithTheFullParser) {
+  const char* texts[] = {
+      "{}",
+      " { \"a\" : \"x\" , \"b\":null,\"c\":true,\"d\":false,\"e\":[],\"f\":[\"1\",null,true]}\n",
+      "{\"a\":\"1\",\"a\":\"2\"}",
+      "{\"esc\":\"\\\"\\\\\\/\\b\\f\\n\\r\\t\"}",
+      "{\"u\":\"\\u00e9\\ud83d\\ude00\"}",
+      "{\"utf8\":\"\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80\"}",
+      "{\"bad\":\"\xC3\"}",
+      "{\"bad\":\"\xED\xA0\x80\"}",
+      "{\"ctl\":\"a\x01\"}",
+      "{\"n\":5,\"m\":[1.5,{\"x\":1}]}",
+      "{\"deep\":[[\"a\"]]}",
+      "[null,\"x\",[\"t\"],false]",
+      "[]",
+      "null",
+      "\"s\"",
+      "",
+      "{",
+      "{\"a\":\"x\",}",
+      "{\"a\" \"x\"}",
+      "{} {}",
+      "[\"a\",]",
+      "{\"a\":nul}",
+  };
+  auto render = [](const Result<TopLevelValue>& parsed) -> std::string {
+    if (!parsed) return "error";
+    std::string out = std::to_string(static_cast<int>(parsed->kind)) + ":";
+    for (const auto& [key, value] : parsed->members) out += key + "=" + value.dump() + ";";
+    for (const auto& value : parsed->elements) out += value.dump() + ";";
+    return out + parsed->other.dump();
+  };
+  for (const char* text : texts) {
+    EXPECT_EQ(render(parse_top_level(text)), render(parse_top_level_fully(text))) << text;
+  }
+}
+
+}  // namespace
+}  // namespace quillmark::json

@@ -24,6 +24,9 @@ struct TopLevelValue {
 
 // A syntax error gives a message with its line and column.
 Result<TopLevelValue> parse_top_level(std::string_view text);
+// The same with the general parser alone; parse_top_level answers alike, only faster for the
+// documents the program writes.
+Result<TopLevelValue> parse_top_level_fully(std::string_view text);
 
 template <class T>
 Result<T> read_struct_text(const StructSpec<T>& spec, std::string_view text) {
