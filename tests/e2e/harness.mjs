@@ -55,9 +55,11 @@ function isolatedEnv(home, extra) {
 }
 
 export class Program {
-  static async start({ dialogAnswers, env = {} } = {}) {
-    const home = await mkdtemp(path.join(tmpdir(), 'quillmark-home-'));
-    await mkdir(path.join(home, 'run'), { mode: 0o700 });
+  // `home`: start in this home (kept after stop, so a later start finds what this run
+  // left) instead of a fresh one.
+  static async start({ dialogAnswers, env = {}, home: givenHome } = {}) {
+    const home = givenHome ?? (await mkdtemp(path.join(tmpdir(), 'quillmark-home-')));
+    await mkdir(path.join(home, 'run'), { recursive: true, mode: 0o700 });
     const extra = { ...env };
     let dialogDir;
     if (dialogAnswers) {
@@ -67,6 +69,7 @@ export class Program {
       extra.QUILLMARK_TEST_DIALOGS = dialogDir;
     }
     const program = new Program(home, dialogDir);
+    program.keepHome = !!givenHome;
     await program.#startDriver(isolatedEnv(home, extra));
     return program;
   }
@@ -190,15 +193,33 @@ export class Program {
     return text.split('\n').filter(Boolean).map((line) => JSON.parse(line));
   }
 
+  // The program the driver started, by process id (it outlives a killed driver).
+  async programPids() {
+    const { stdout } = await run('pgrep', ['-P', String(this.driver.pid)]).catch(() => ({
+      stdout: '',
+    }));
+    return stdout.split('\n').filter(Boolean).map(Number);
+  }
+
   async stop() {
+    const pids = await this.programPids();
     try {
       if (this.session) await this.command('DELETE', '');
     } catch {
       // The program may already have ended.
     }
-    this.driver.kill('SIGTERM');
+    for (const pid of pids) {
+      try {
+        process.kill(pid, 'SIGKILL');
+      } catch {
+        // Already gone.
+      }
+    }
+    this.driver.kill('SIGKILL');
     await Promise.race([this.exited, sleep(5000)]);
-    await rm(this.home, { recursive: true, force: true });
+    this.driver.stdout.destroy();
+    this.driver.stderr.destroy();
+    if (!this.keepHome) await rm(this.home, { recursive: true, force: true });
   }
 }
 
