@@ -1,5 +1,5 @@
 import assert from 'node:assert/strict';
-import { readFile, stat } from 'node:fs/promises';
+import { readFile, stat, writeFile } from 'node:fs/promises';
 import path from 'node:path';
 import { test } from 'node:test';
 
@@ -30,7 +30,7 @@ async function until(check) {
 test('a page download asks where to save, proposing its own name', async (t) => {
   await withProgram(t, { dialogAnswers: ['cancel'] }, async (program) => {
     const target = path.join(program.home, 'saved.excalidraw');
-    // First answer: cancel, so nothing is written; the second has no answer left.
+    // Cancelled: nothing is written.
     await startDownload(program, 'first', 'design.excalidraw');
     await until(async () => (await program.shownDialogs()).length === 1);
     const [shown] = await program.shownDialogs();
@@ -40,11 +40,9 @@ test('a page download asks where to save, proposing its own name', async (t) => 
     );
     await sleep(500);
     await assert.rejects(stat(target));
-    void target;
   });
   await withProgram(t, { dialogAnswers: [] }, async (program) => {
     const target = path.join(program.home, 'saved.excalidraw');
-    const { writeFile } = await import('node:fs/promises');
     await writeFile(path.join(program.dialogDir, 'answers'), `${target}\n`);
     await startDownload(program, '{"type":"excalidraw"}', '../../escape.excalidraw');
     await until(async () => (await readFile(target, 'utf8').catch(() => '')) !== '');
