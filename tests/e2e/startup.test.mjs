@@ -1,9 +1,11 @@
 import assert from 'node:assert/strict';
-import { mkdir, readFile, writeFile } from 'node:fs/promises';
+import { spawn } from 'node:child_process';
+import { mkdir, mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { test } from 'node:test';
 
-import { pressKey, runDirect, waitForWindow, withProgram } from './harness.mjs';
+import { Program, pressKey, runDirect, waitForWindow, withProgram } from './harness.mjs';
 
 const dataDir = (home) => path.join(home, '.local/share/com.quillmark.app');
 
@@ -58,5 +60,39 @@ test('a failed database start shows a blocking dialog, then stops with exit code
         assert.match(shown.text, /^Failed to initialize database: /);
       }
     });
+  }
+});
+
+test('a call made while the database is still starting is answered once it is ready', async () => {
+  const home = await mkdtemp(path.join(tmpdir(), 'quillmark-home-'));
+  const database = path.join(dataDir(home), 'quillmark.sqlite');
+  await mkdir(dataDir(home), { recursive: true });
+  // Another process holds the database file locked for a while: start-up waits for it.
+  const holder = spawn('python3', ['-c', `
+import sqlite3, sys, time
+c = sqlite3.connect(sys.argv[1], isolation_level=None)
+c.execute('BEGIN EXCLUSIVE')
+print('locked', flush=True)
+time.sleep(3)
+c.execute('COMMIT')
+c.close()
+`, database], { stdio: ['ignore', 'pipe', 'inherit'] });
+  const released = new Promise((resolve) => holder.on('exit', () => resolve(Date.now())));
+  await new Promise((resolve) => holder.stdout.once('data', resolve));
+
+  const program = await Program.start({ home });
+  try {
+    await program.waitForPage();
+    const askedAt = Date.now();
+    const reply = await program.invoke('get_projects', { userId: 'nobody' });
+    const answeredAt = Date.now();
+    assert.deepEqual(reply, { ok: true, value: [] });
+    const releasedAt = await released;
+    assert.ok(askedAt < releasedAt, 'asked while the database was still starting');
+    assert.ok(answeredAt >= releasedAt, 'answered only after the database was ready');
+  } finally {
+    await program.stop();
+    holder.kill();
+    await rm(home, { recursive: true, force: true });
   }
 });
