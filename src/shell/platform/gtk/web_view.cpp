@@ -106,17 +106,23 @@ void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, 
 
 // --- IPC ----------------------------------------------------------------------------------
 
-// The page's pending reply. WebKit objects are touched on the main thread only.
+// The page's pending reply. WebKit objects are touched on the main thread only. A call
+// whose answer never comes (its task ended without one) still settles the page's promise.
 struct PendingReply {
   WebKitScriptMessageReply* reply;
   JSCContext* js;
+  bool sent = false;
 
   PendingReply(WebKitScriptMessageReply* r, JSCContext* c)
       : reply(webkit_script_message_reply_ref(r)), js(JSC_CONTEXT(g_object_ref(c))) {}
   ~PendingReply() {
     auto* r = reply;
     auto* c = js;
-    post_to_main_thread([r, c] {
+    bool answered = sent;
+    post_to_main_thread([r, c, answered] {
+      if (!answered) {
+        send_value(r, c, ipc::encode_error_reply("the command ended without an answer"));
+      }
       webkit_script_message_reply_unref(r);
       g_object_unref(c);
     });
@@ -125,6 +131,13 @@ struct PendingReply {
   PendingReply& operator=(const PendingReply&) = delete;
 
   void send(const std::string& envelope) {
+    if (sent) return;
+    sent = true;
+    send_value(reply, js, envelope);
+  }
+
+  static void send_value(WebKitScriptMessageReply* reply, JSCContext* js,
+                         const std::string& envelope) {
     JSCValue* value = jsc_value_new_string(js, envelope.c_str());
     webkit_script_message_reply_return_value(reply, value);
     g_object_unref(value);
