@@ -17,6 +17,7 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "commands/knowledge_item/model_building.h"
@@ -115,6 +116,27 @@ double measure(int iterations, F&& once) {
     samples.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
   }
   return median_us(std::move(samples));
+}
+
+template <class A, class B, class C>
+std::tuple<double, double, double> measure_interleaved(int iterations, A&& a, B&& b, C&& c) {
+  for (int i = 0; i < std::max(3, iterations / 20); ++i) {
+    a(i);
+    b(i);
+    c(i);
+  }
+  std::vector<double> samples[3];
+  auto time = [](auto& once, int i) {
+    auto start = Clock::now();
+    once(i);
+    return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+  };
+  for (int i = 0; i < iterations; ++i) {
+    samples[0].push_back(time(a, i));
+    samples[1].push_back(time(b, i));
+    samples[2].push_back(time(c, i));
+  }
+  return {median_us(samples[0]), median_us(samples[1]), median_us(samples[2])};
 }
 
 std::string dispatch_and_wait(const dispatch::CommandTable& table, const std::string& command,
@@ -231,6 +253,7 @@ int run(int argc, char** argv) {
               kUsers, data.first_user_items.size(),
               std::chrono::duration<double>(Clock::now() - start).count());
 
+
   dispatch::CommandTable table;
   commands::register_knowledge_item_commands(table);
   const std::string user = data.user_ids[0];
@@ -294,6 +317,7 @@ int run(int argc, char** argv) {
                          values);
                    }});
 
+
   if (std::getenv("QM_BENCH_BREAKDOWN") != nullptr) {
     dispatch::CommandTable noop;
     noop.add("noop", [](const shell::Invoke&) -> Result<json> { return json(); });
@@ -321,6 +345,11 @@ int run(int argc, char** argv) {
                     done.set_value();
                   });
                   done.get_future().get();
+                }));
+    json list_payload = {{"userId", user}, {"limit", 20}, {"offset", 20},
+                         {"filters", {{"sortOrder", "recent"}}}};
+    std::printf("the whole command through the dispatcher: %.1f us\n", measure(iterations, [&](int) {
+                  dispatch_and_wait(table, "get_knowledge_items", list_payload);
                 }));
     auto query = db::build_find_many_query(user, 20, 20, parsed, db::now_unix_seconds());
     std::printf("floor b on a new thread: %.1f us\n", measure(iterations, [&](int) {
@@ -350,17 +379,19 @@ int run(int argc, char** argv) {
     std::string command = c.name.starts_with("list")    ? "get_knowledge_items"
                           : c.name == "count"            ? "get_knowledge_items_count"
                                                          : c.name;
-    double ours = measure(iterations, [&](int i) { dispatch_and_wait(table, command, c.payload(i)); });
-    double floor_a = measure(iterations, [&](int i) {
-      auto [sql, values] = c.sql(i);
-      run_sql(open_db, sql, values);
-    });
-    double floor_b = measure(iterations, [&](int i) {
-      auto [sql, values] = c.sql(i);
-      sqlite3* db = open_like_the_program(file);
-      run_sql(db, sql, values);
-      sqlite3_close_v2(db);
-    });
+    // The three are taken in turn, so that load from elsewhere on the machine falls on all.
+    auto [ours, floor_a, floor_b] = measure_interleaved(
+        iterations, [&](int i) { dispatch_and_wait(table, command, c.payload(i)); },
+        [&](int i) {
+          auto [sql, values] = c.sql(i);
+          run_sql(open_db, sql, values);
+        },
+        [&](int i) {
+          auto [sql, values] = c.sql(i);
+          sqlite3* db = open_like_the_program(file);
+          run_sql(db, sql, values);
+          sqlite3_close_v2(db);
+        });
     double ratio_a = ours / floor_a, ratio_b = ours / floor_b;
     bool met = ratio_b <= 1.3 && (!c.list_or_count || items < 100000 || ratio_a <= 1.5);
     all_met = all_met && met;

@@ -2,25 +2,14 @@
 
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
-#include <unicode/utf8.h>
 
 #include <array>
 #include <utility>
 
+#include "common/json/utf8.h"
+
 namespace quillmark::commands::files {
 namespace {
-
-bool is_utf8(std::string_view text) {
-  const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
-  const auto length = static_cast<std::int32_t>(text.size());
-  std::int32_t i = 0;
-  while (i < length) {
-    UChar32 c = 0;
-    U8_NEXT(bytes, i, length, c);
-    if (c < 0) return false;
-  }
-  return true;
-}
 
 bool contains(std::initializer_list<std::string_view> words, std::string_view word) {
   for (auto candidate : words) {
@@ -94,7 +83,7 @@ std::optional<std::string> file_extension(std::string_view path) {
   auto dot = name.rfind('.');
   if (dot == std::string_view::npos || dot == 0) return std::nullopt;
   std::string_view extension = name.substr(dot + 1);
-  if (!is_utf8(extension)) return std::string();
+  if (!json::is_valid_utf8(extension)) return std::string();
   return std::string(extension);
 }
 

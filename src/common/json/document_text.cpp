@@ -1,5 +1,7 @@
 #include "common/json/document_text.h"
 
+#include "common/json/utf8.h"
+
 namespace quillmark::json {
 namespace {
 
@@ -178,7 +180,10 @@ class QuickReader {
         return true;
       }
       if (c < 0x20 || c >= 0x80) {
-        if (c < 0x20 || !utf8_sequence()) return false;
+        if (c < 0x20) return false;
+        std::size_t length = utf8_sequence_length(text_, at_);
+        if (length == 0) return false;
+        at_ += length;
         continue;
       }
       if (c == '\\') {
@@ -220,25 +225,6 @@ class QuickReader {
       ++at_;
     }
     return false;
-  }
-
-  // Steps over one well-formed multi-byte UTF-8 sequence at at_.
-  bool utf8_sequence() {
-    auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text_[k]); };
-    unsigned char lead = byte(at_);
-    std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
-    if (lead < 0xC2 || lead > 0xF4 || at_ + length > text_.size()) return false;
-    unsigned char low = 0x80, high = 0xBF;
-    if (lead == 0xE0) low = 0xA0;
-    if (lead == 0xED) high = 0x9F;
-    if (lead == 0xF0) low = 0x90;
-    if (lead == 0xF4) high = 0x8F;
-    if (byte(at_ + 1) < low || byte(at_ + 1) > high) return false;
-    for (std::size_t k = 2; k < length; ++k) {
-      if (byte(at_ + k) < 0x80 || byte(at_ + k) > 0xBF) return false;
-    }
-    at_ += length;
-    return true;
   }
 
   bool scalar_or_list(Json& value) {
