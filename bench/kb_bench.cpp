@@ -329,6 +329,27 @@ int run(int argc, char** argv) {
     auto repository = db::KnowledgeItemsRepository::open();
     std::printf("count on an open repository: %.1f us\n",
                 measure(iterations, [&](int) { (void)repository->count(user); }));
+    std::printf("open+count+drop, no dispatcher: %.1f us\n", measure(iterations, [&](int) {
+                  auto fresh = db::KnowledgeItemsRepository::open();
+                  (void)fresh->count(user);
+                }));
+    std::printf("open+count+drop on the runtime: %.1f us\n", measure(iterations, [&](int) {
+                  std::promise<void> done;
+                  runtime::spawn([&] {
+                    auto fresh = db::KnowledgeItemsRepository::open();
+                    (void)fresh->count(user);
+                    done.set_value();
+                  });
+                  done.get_future().get();
+                }));
+    std::printf("count on a new plain thread (open, count, close): %.1f us\n",
+                measure(iterations, [&](int) {
+                  std::thread([&] {
+                    sqlite3* fresh = open_like_the_program(file);
+                    run_sql(fresh, "SELECT COUNT(*) FROM knowledge_items WHERE user_id = ?1", {user});
+                    sqlite3_close_v2(fresh);
+                  }).join();
+                }));
     auto parsed = contracts::read_knowledge_item_filters(json{{"sortOrder", "recent"}}).value();
     std::printf("find_many on an open repository: %.1f us\n", measure(iterations, [&](int) {
                   (void)repository->find_many(user, 20, 20, parsed);
