@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "common/json/document_text.h"
+#include "common/json/utf8.h"
 #include "contracts/knowledge_item/documents.h"
 
 namespace quillmark::contracts {
@@ -177,6 +178,19 @@ TEST(ParseTopLevel, TheQuickPathAgreesWithTheFullParser) {
   for (const char* text : texts) {
     EXPECT_EQ(render(parse_top_level(text)), render(parse_top_level_fully(text))) << text;
   }
+}
+
+}  // namespace
+}  // namespace quillmark::json
+
+namespace quillmark::json {
+namespace {
+
+TEST(Utf8, ReplacesEveryBrokenByte) {
+  EXPECT_EQ(to_valid_utf8("plain \xC3\xA9"), "plain \xC3\xA9");
+  EXPECT_EQ(to_valid_utf8("/home/\xFF\xC3/x"), "/home/\xEF\xBF\xBD\xEF\xBF\xBD/x");
+  EXPECT_FALSE(is_valid_utf8("\xED\xA0\x80"));
+  EXPECT_TRUE(is_valid_utf8("\xF0\x9F\x98\x80"));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // nothing above U+10FFFF.
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace quillmark::json {
@@ -12,5 +13,8 @@ namespace quillmark::json {
 std::size_t utf8_sequence_length(std::string_view text, std::size_t at);
 
 bool is_valid_utf8(std::string_view text);
+
+// `text` with every byte that does not belong to a well-formed sequence replaced by U+FFFD.
+std::string to_valid_utf8(std::string_view text);
 
 }  // namespace quillmark::json
