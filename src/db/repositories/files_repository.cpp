@@ -1,6 +1,7 @@
 #include "db/repositories/files_repository.h"
 
 #include "common/log.h"
+#include "db/repositories/first_row.h"
 #include "db/repositories/value_helpers.h"
 #include "db/utils/repository_call.h"
 
@@ -76,14 +77,12 @@ Result<std::optional<FileModel>> FilesRepository::find_by_id(const std::string& 
   return connection_
       .call([&](sqlite3* db) -> Result<std::optional<FileModel>> {
         std::string sql = std::string(kBaseSelect) + " WHERE id = ?1";
-        log_statement(kTarget, sql, "Executing sql: ");
-        QM_TRY_ASSIGN(Statement statement, Statement::prepare(db, sql));
-        QM_TRY(statement.bind_all({id}));
-        QM_TRY_ASSIGN(bool has_row, statement.step());
-        if (!has_row) {
+        QM_TRY_ASSIGN(auto row, first_row(db, kTarget, sql, {id}, "Executing sql: "));
+        if (!row) {
           log::debug(kTarget, "No file found with id: " + id);
           return std::optional<FileModel>();
         }
+        const Statement& statement = *row;
         QM_TRY_ASSIGN(FileModel file, map_file_row(statement, 0));
         log::debug(kTarget, "Found file: " + contracts::debug_text(file));
         return std::optional<FileModel>(std::move(file));

@@ -2,6 +2,7 @@
 
 #include "common/log.h"
 #include "db/repositories/files_repository.h"
+#include "db/repositories/first_row.h"
 #include "db/repositories/row_debug.h"
 #include "db/repositories/value_helpers.h"
 #include "db/utils/repository_call.h"
@@ -246,14 +247,12 @@ Result<std::optional<KnowledgeItemModel>> KnowledgeItemsRepository::find_by_id(
       .call([&](sqlite3* db) -> Result<std::optional<KnowledgeItemModel>> {
         std::string sql =
             std::string(kKnowledgeItemsBaseSelect) + " WHERE id = ?1 AND user_id = ?2";
-        log_statement(kTarget, sql);
-        QM_TRY_ASSIGN(Statement statement, Statement::prepare(db, sql));
-        QM_TRY(statement.bind_all({id, user_id}));
-        QM_TRY_ASSIGN(bool has_row, statement.step());
-        if (!has_row) {
+        QM_TRY_ASSIGN(auto row, first_row(db, kTarget, sql, {id, user_id}));
+        if (!row) {
           log::debug(kTarget, "No knowledge_item found with id: " + id + " for user: " + user_id);
           return std::optional<KnowledgeItemModel>();
         }
+        const Statement& statement = *row;
         log::debug(kTarget, "Found knowledge_item: " + debug_row(statement));
         QM_TRY_ASSIGN(KnowledgeItemModel model, map_knowledge_item_row(statement));
         return std::optional<KnowledgeItemModel>(std::move(model));
@@ -306,14 +305,12 @@ Result<std::optional<KnowledgeItemWithFileModel>> KnowledgeItemsRepository::find
   return connection_
       .call([&](sqlite3* db) -> Result<std::optional<KnowledgeItemWithFileModel>> {
         std::string sql = std::string(kWithFileSelect) + " WHERE ki.id = ?1 AND ki.user_id = ?2";
-        log_statement(kTarget, sql);
-        QM_TRY_ASSIGN(Statement statement, Statement::prepare(db, sql));
-        QM_TRY(statement.bind_all({id, user_id}));
-        QM_TRY_ASSIGN(bool has_row, statement.step());
-        if (!has_row) {
+        QM_TRY_ASSIGN(auto row, first_row(db, kTarget, sql, {id, user_id}));
+        if (!row) {
           log::debug(kTarget, "No knowledge item found with id: " + id + " for user: " + user_id);
           return std::optional<KnowledgeItemWithFileModel>();
         }
+        const Statement& statement = *row;
         log::debug(kTarget, "Found knowledge_item: " + debug_row(statement));
         KnowledgeItemWithFileModel found;
         QM_TRY_ASSIGN(found.item, map_knowledge_item_row(statement));

@@ -1,6 +1,7 @@
 #include "db/repositories/projects_repository.h"
 
 #include "common/log.h"
+#include "db/repositories/first_row.h"
 #include "db/repositories/row_debug.h"
 #include "db/repositories/value_helpers.h"
 #include "db/utils/repository_call.h"
@@ -51,14 +52,12 @@ Result<std::optional<ProjectModel>> ProjectsRepository::find_by_id(const std::st
   return connection_
       .call([&](sqlite3* db) -> Result<std::optional<ProjectModel>> {
         std::string sql = std::string(kSelectProjects) + " WHERE id = ?1 AND user_id = ?2";
-        log_statement(kTarget, sql);
-        QM_TRY_ASSIGN(Statement statement, Statement::prepare(db, sql));
-        QM_TRY(statement.bind_all({id, user_id}));
-        QM_TRY_ASSIGN(bool has_row, statement.step());
-        if (!has_row) {
+        QM_TRY_ASSIGN(auto row, first_row(db, kTarget, sql, {id, user_id}));
+        if (!row) {
           log::debug(kTarget, "No project found with id: " + id + " for user: " + user_id);
           return std::optional<ProjectModel>();
         }
+        const Statement& statement = *row;
         log::debug(kTarget, "Found project: " + debug_row(statement));
         QM_TRY_ASSIGN(ProjectModel model, map_project_row(statement));
         return std::optional<ProjectModel>(std::move(model));
