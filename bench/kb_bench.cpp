@@ -40,7 +40,7 @@ constexpr int kUsers = 10;
 constexpr int kProjectsPerUser = 5;
 constexpr int kOpenFlags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI |
                            SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
-const char* kKinds[] = {"codeSnippet", "documentation", "link", "design",
+const char* kKinds[] = {"codeSnippet", "documentation", "link",       "design",
                         "openapi",     "note",          "githubRepo", "runbook"};
 const char* kTags[] = {"rust", "go",    "web",  "db",     "linux", "ops",   "api",
                        "ci",   "cloud", "perf", "design", "notes", "infra", "sec"};
@@ -58,7 +58,8 @@ void bind_values(sqlite3_stmt* stmt, const std::vector<db::Value>& values) {
     int index = static_cast<int>(i + 1);
     const auto& value = values[i];
     if (const auto* text = std::get_if<std::string>(&value)) {
-      sqlite3_bind_text(stmt, index, text->data(), static_cast<int>(text->size()), SQLITE_TRANSIENT);
+      sqlite3_bind_text(stmt, index, text->data(), static_cast<int>(text->size()),
+                        SQLITE_TRANSIENT);
     } else if (const auto* number = std::get_if<std::int64_t>(&value)) {
       sqlite3_bind_int64(stmt, index, *number);
     } else {
@@ -173,16 +174,19 @@ Generated generate(const std::filesystem::path& file, int items, std::mt19937& r
       std::string id = contracts::new_uuid_v7();
       projects[u].push_back(id);
       run_sql(db,
-              "INSERT INTO projects (id, user_id, name, created_at, updated_at) VALUES (?1, ?2, ?3, 1, 1)",
+              "INSERT INTO projects (id, user_id, name, created_at, updated_at) VALUES (?1, ?2, "
+              "?3, 1, 1)",
               {id, out.user_ids[u], "Project " + std::to_string(p)});
     }
   }
   std::int64_t now = db::now_unix_seconds();
   sqlite3_stmt* insert = nullptr;
   std::string sql(
-      "INSERT INTO knowledge_items (id, user_id, title, content, content_hash, knowledge_item_type, "
+      "INSERT INTO knowledge_items (id, user_id, title, content, content_hash, "
+      "knowledge_item_type, "
       "content_format, source, source_type, metadata, is_favourite, created_at, updated_at, "
-      "embedding_status, file_id, project_id) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, "
+      "embedding_status, file_id, project_id) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, "
+      "?11, "
       "?12, ?13, ?14, ?15, ?16)");
   check(sqlite3_prepare_v2(db, sql.c_str(), -1, &insert, nullptr), db, "prepare insert");
   for (int i = 0; i < items; ++i) {
@@ -192,24 +196,35 @@ Generated generate(const std::filesystem::path& file, int items, std::mt19937& r
     request.knowledge_item_type = static_cast<contracts::KnowledgeItemType>(random() % 8);
     request.title = "Item " + std::to_string(random() % 1000000) + " about " + kTags[random() % 14];
     request.description = "A generated description for item " + std::to_string(i);
-    for (unsigned t = 0, n = 1 + random() % 4; t < n; ++t) request.tags.push_back(kTags[random() % 14]);
+    for (unsigned t = 0, n = 1 + random() % 4; t < n; ++t)
+      request.tags.push_back(kTags[random() % 14]);
     request.content = std::string(200 + random() % 400, 'x');
     request.language = "rust";
     request.format = "markdown";
     request.url = "https://example.com/" + std::to_string(i);
     if (random() % 5 != 0) request.project_id = projects[user][random() % kProjectsPerUser];
     std::int64_t created = now - static_cast<std::int64_t>(random() % (365 * 86400));
-    auto model = commands::knowledge_item_model_from_request(request, contracts::new_uuid_v7(), created);
+    auto model =
+        commands::knowledge_item_model_from_request(request, contracts::new_uuid_v7(), created);
     model.updated_at = created + static_cast<std::int64_t>(random() % 86400);
     model.is_favourite = random() % 10 == 0;
     if (user == 0) out.first_user_items.push_back(model.id);
     std::vector<db::Value> values{
-        model.id, model.user_id, model.title, model.content, model.content_hash,
+        model.id,
+        model.user_id,
+        model.title,
+        model.content,
+        model.content_hash,
         model.knowledge_item_type,
         model.content_format ? db::Value(*model.content_format) : db::Value(),
-        model.source ? db::Value(*model.source) : db::Value(), *model.source_type, *model.metadata,
-        std::int64_t{model.is_favourite ? 1 : 0}, model.created_at, model.updated_at,
-        model.embedding_status, db::Value(),
+        model.source ? db::Value(*model.source) : db::Value(),
+        *model.source_type,
+        *model.metadata,
+        std::int64_t{model.is_favourite ? 1 : 0},
+        model.created_at,
+        model.updated_at,
+        model.embedding_status,
+        db::Value(),
         model.project_id ? db::Value(*model.project_id) : db::Value()};
     bind_values(insert, values);
     check(sqlite3_step(insert), db, "insert");
@@ -253,7 +268,6 @@ int run(int argc, char** argv) {
               kUsers, data.first_user_items.size(),
               std::chrono::duration<double>(Clock::now() - start).count());
 
-
   dispatch::CommandTable table;
   commands::register_knowledge_item_commands(table);
   const std::string user = data.user_ids[0];
@@ -279,7 +293,10 @@ int run(int argc, char** argv) {
                        }});
     }
   }
-  cases.push_back({"count", true, [user](int) { return json{{"userId", user}}; },
+  cases.push_back({"count", true,
+                   [user](int) {
+                     return json{{"userId", user}};
+                   },
                    [user](int) {
                      return std::make_pair(
                          std::string("SELECT COUNT(*) FROM knowledge_items WHERE user_id = ?1"),
@@ -287,36 +304,56 @@ int run(int argc, char** argv) {
                    }});
   const auto& ids = data.first_user_items;
   cases.push_back({"get_knowledge_item", false,
-                   [user, &ids](int i) { return json{{"userId", user}, {"id", ids[(i * 7919) % ids.size()]}}; },
                    [user, &ids](int i) {
-                     return std::make_pair(std::string(db::kKnowledgeItemsBaseSelect) +
-                                               " WHERE id = ?1 AND user_id = ?2",
-                                           std::vector<db::Value>{ids[(i * 7919) % ids.size()], user});
-                   }});
-  json create_request = {{"userId", user}, {"knowledgeItemType", "note"}, {"title", "Created"},
-                         {"tags", {"rust", "bench"}}, {"content", std::string(400, 'c')},
-                         {"format", "markdown"}, {"description", "made by the benchmark"}};
-  cases.push_back({"create_knowledge_item", false,
-                   [create_request](int) { return json{{"request", create_request}}; },
-                   [create_request](int) {
-                     auto request = contracts::read_create_knowledge_item_request(create_request).value();
-                     auto model = commands::knowledge_item_model_from_request(
-                         request, contracts::new_uuid_v7(), db::now_unix_seconds());
-                     std::vector<db::Value> values{
-                         model.id, model.user_id, model.title, model.content, model.content_hash,
-                         model.knowledge_item_type, *model.content_format, db::Value(),
-                         *model.source_type, *model.metadata, std::int64_t{0}, model.created_at,
-                         model.updated_at, model.embedding_status, db::Value(), db::Value()};
+                     return json{{"userId", user}, {"id", ids[(i * 7919) % ids.size()]}};
+                   },
+                   [user, &ids](int i) {
                      return std::make_pair(
-                         std::string("INSERT INTO knowledge_items (\n            id, user_id, title, "
-                                     "content, content_hash, knowledge_item_type, content_format,\n    "
-                                     "        source, source_type, metadata, is_favourite, created_at, "
-                                     "updated_at,\n            embedding_status, file_id, project_id\n "
-                                     "       ) VALUES (\n            ?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, "
-                                     "?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16\n        )"),
-                         values);
+                         std::string(db::kKnowledgeItemsBaseSelect) +
+                             " WHERE id = ?1 AND user_id = ?2",
+                         std::vector<db::Value>{ids[(i * 7919) % ids.size()], user});
                    }});
-
+  json create_request = {{"userId", user},
+                         {"knowledgeItemType", "note"},
+                         {"title", "Created"},
+                         {"tags", {"rust", "bench"}},
+                         {"content", std::string(400, 'c')},
+                         {"format", "markdown"},
+                         {"description", "made by the benchmark"}};
+  cases.push_back(
+      {"create_knowledge_item", false,
+       [create_request](int) {
+         return json{{"request", create_request}};
+       },
+       [create_request](int) {
+         auto request = contracts::read_create_knowledge_item_request(create_request).value();
+         auto model = commands::knowledge_item_model_from_request(request, contracts::new_uuid_v7(),
+                                                                  db::now_unix_seconds());
+         std::vector<db::Value> values{model.id,
+                                       model.user_id,
+                                       model.title,
+                                       model.content,
+                                       model.content_hash,
+                                       model.knowledge_item_type,
+                                       *model.content_format,
+                                       db::Value(),
+                                       *model.source_type,
+                                       *model.metadata,
+                                       std::int64_t{0},
+                                       model.created_at,
+                                       model.updated_at,
+                                       model.embedding_status,
+                                       db::Value(),
+                                       db::Value()};
+         return std::make_pair(
+             std::string("INSERT INTO knowledge_items (\n            id, user_id, title, "
+                         "content, content_hash, knowledge_item_type, content_format,\n    "
+                         "        source, source_type, metadata, is_favourite, created_at, "
+                         "updated_at,\n            embedding_status, file_id, project_id\n "
+                         "       ) VALUES (\n            ?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, "
+                         "?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16\n        )"),
+             values);
+       }});
 
   if (std::getenv("QM_BENCH_BREAKDOWN") != nullptr) {
     dispatch::CommandTable noop;
@@ -346,7 +383,8 @@ int run(int argc, char** argv) {
                 measure(iterations, [&](int) {
                   std::thread([&] {
                     sqlite3* fresh = open_like_the_program(file);
-                    run_sql(fresh, "SELECT COUNT(*) FROM knowledge_items WHERE user_id = ?1", {user});
+                    run_sql(fresh, "SELECT COUNT(*) FROM knowledge_items WHERE user_id = ?1",
+                            {user});
                     sqlite3_close_v2(fresh);
                   }).join();
                 }));
@@ -367,9 +405,10 @@ int run(int argc, char** argv) {
                   });
                   done.get_future().get();
                 }));
-    json list_payload = {{"userId", user}, {"limit", 20}, {"offset", 20},
-                         {"filters", {{"sortOrder", "recent"}}}};
-    std::printf("the whole command through the dispatcher: %.1f us\n", measure(iterations, [&](int) {
+    json list_payload = {
+        {"userId", user}, {"limit", 20}, {"offset", 20}, {"filters", {{"sortOrder", "recent"}}}};
+    std::printf("the whole command through the dispatcher: %.1f us\n",
+                measure(iterations, [&](int) {
                   dispatch_and_wait(table, "get_knowledge_items", list_payload);
                 }));
     auto query = db::build_find_many_query(user, 20, 20, parsed, db::now_unix_seconds());
@@ -397,9 +436,9 @@ int run(int argc, char** argv) {
               "floor b", "ours/a", "ours/b", "goals");
   bool all_met = true;
   for (const auto& c : cases) {
-    std::string command = c.name.starts_with("list")    ? "get_knowledge_items"
-                          : c.name == "count"            ? "get_knowledge_items_count"
-                                                         : c.name;
+    std::string command = c.name.starts_with("list") ? "get_knowledge_items"
+                          : c.name == "count"        ? "get_knowledge_items_count"
+                                                     : c.name;
     // The three are taken in turn, so that load from elsewhere on the machine falls on all.
     auto [ours, floor_a, floor_b] = measure_interleaved(
         iterations, [&](int i) { dispatch_and_wait(table, command, c.payload(i)); },
