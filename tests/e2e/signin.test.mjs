@@ -116,7 +116,10 @@ test('a first start signs in through the browser and lands in the layout', async
     assert.deepEqual(await browserHome.visits(), [], 'no browser before the button');
 
     await clickButton(program, 'Sign in securely');
-    await until('the signed-in layout', () => inLayout(program), 60000);
+    await until('the signed-in layout', () => inLayout(program), 60000).catch(async (error) => {
+      error.message += `\nbrowser visits: ${JSON.stringify(await browserHome.visits())}`;
+      throw error;
+    });
 
     const visits = await browserHome.visits();
     assert.equal(visits.length, 1, JSON.stringify(visits));
