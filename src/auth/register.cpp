@@ -11,43 +11,41 @@ namespace {
 
 using dispatch::Json;
 
-// The reply written as exact JSON text (members in declaration order); the dispatcher's
-// later answer with null is dropped, as the first answer wins.
-Result<Json> reply_text(const shell::Invoke& invoke, std::string json_text) {
-  invoke.responder.resolve_json_text(std::move(json_text));
-  return Json();
+// The reply written as exact JSON text (members in declaration order).
+dispatch::Reply reply_text(std::string json_text) {
+  return dispatch::Reply::json_text(std::move(json_text));
 }
 
-Result<Json> login_command(const shell::Invoke& invoke) {
+Result<dispatch::Reply> login_command(const shell::Invoke& invoke) {
   QM_TRY_ASSIGN(auto config, dispatch::required<auth::AuthConfig>(invoke, "config"));
   if (!invoke.app) return Error("Failed to open browser: no application");
   QM_TRY_ASSIGN(std::string reply, auth::login(*invoke.app, config));
-  return Json(std::move(reply));
+  return dispatch::Reply(Json(std::move(reply)));
 }
 
-Result<Json> exchange_command(const shell::Invoke& invoke) {
+Result<dispatch::Reply> exchange_command(const shell::Invoke& invoke) {
   QM_TRY_ASSIGN(auto config, dispatch::required<auth::AuthConfig>(invoke, "config"));
   QM_TRY_ASSIGN(auto code_and_redirect, dispatch::required_text(invoke, "codeAndRedirect"));
   QM_TRY_ASSIGN(auto tokens, auth::exchange_code_for_tokens(config, code_and_redirect));
-  return reply_text(invoke, auth::write_token_response(tokens));
+  return reply_text(auth::write_token_response(tokens));
 }
 
-Result<Json> refresh_command(const shell::Invoke& invoke) {
+Result<dispatch::Reply> refresh_command(const shell::Invoke& invoke) {
   QM_TRY_ASSIGN(auto config, dispatch::required<auth::AuthConfig>(invoke, "config"));
   QM_TRY_ASSIGN(auto tokens, auth::refresh_access_token(config));
-  return reply_text(invoke, auth::write_token_response(tokens));
+  return reply_text(auth::write_token_response(tokens));
 }
 
-Result<Json> user_info_command(const shell::Invoke& invoke) {
+Result<dispatch::Reply> user_info_command(const shell::Invoke& invoke) {
   QM_TRY_ASSIGN(auto access_token, dispatch::required_text(invoke, "accessToken"));
   QM_TRY_ASSIGN(auto domain, dispatch::required_text(invoke, "domain"));
   QM_TRY_ASSIGN(auto user, auth::get_user_info(access_token, domain));
-  return reply_text(invoke, auth::write_user_info(user));
+  return reply_text(auth::write_user_info(user));
 }
 
-Result<Json> logout_command(const shell::Invoke&) {
+Result<dispatch::Reply> logout_command(const shell::Invoke&) {
   auth::logout();
-  return Json();
+  return dispatch::Reply::null();
 }
 
 }  // namespace

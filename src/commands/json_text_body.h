@@ -1,7 +1,6 @@
 #pragma once
-// Command bodies that write their reply as JSON text themselves: the dispatcher's Json
-// value keeps its members sorted by key, while these replies keep declaration order and
-// exact bytes.
+// Command bodies that write their reply as JSON text themselves, so it keeps declaration
+// order and exact bytes.
 
 #include <functional>
 #include <string>

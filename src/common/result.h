@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -49,6 +50,12 @@ class [[nodiscard]] Result {
   Result(T value)
       : state_(std::in_place_index<0>, std::move(value)) {}  // NOLINT: implicit by design
   Result(Error error) : state_(std::in_place_index<1>, std::move(error)) {}  // NOLINT
+  // A result of another value type whose value converts to T.
+  template <class U>
+  requires(!std::is_same_v<U, T> && std::is_constructible_v<T, U&&>)
+      Result(Result<U>&& other)  // NOLINT: implicit by design
+      : state_(other ? std::variant<T, Error>(std::in_place_index<0>, std::move(other).value())
+                     : std::variant<T, Error>(std::in_place_index<1>, std::move(other).error())) {}
 
   bool ok() const { return state_.index() == 0; }
   explicit operator bool() const { return ok(); }

@@ -51,11 +51,11 @@ bool is_blank(std::string_view text) {
                      [](unsigned char c) { return std::isspace(c) != 0; });
 }
 
-Result<nlohmann::json> answer(const shell::Invoke& invoke, ApiKeyResult result) {
-  return reply_ordered(invoke, app_state::to_json(result));
+Result<dispatch::Reply> answer(const shell::Invoke& invoke, ApiKeyResult result) {
+  return reply_ordered(app_state::to_json(result));
 }
 
-Result<nlohmann::json> store_user_api_key(const shell::Invoke& invoke) {
+Result<dispatch::Reply> store_user_api_key(const shell::Invoke& invoke) {
   QM_TRY_ASSIGN(auto request, dispatch::required<StoreApiKeyRequest>(invoke, "request"));
   log::info(kTarget, "Storing API key for provider: " + provider_name(request.provider) +
                          ", model: " + debug_model_name(request.model_name));
@@ -98,7 +98,7 @@ Result<nlohmann::json> store_user_api_key(const shell::Invoke& invoke) {
                 {true, "API key stored successfully for " + provider_name(request.provider)});
 }
 
-Result<nlohmann::json> delete_user_api_key(const shell::Invoke& invoke) {
+Result<dispatch::Reply> delete_user_api_key(const shell::Invoke& invoke) {
   QM_TRY_ASSIGN(auto provider, dispatch::required<ClientType>(invoke, "provider"));
   QM_TRY_ASSIGN(auto model_name, dispatch::optional_text(invoke, "modelName"));
   log::info(kTarget, "Deleting API key for provider: " + provider_name(provider) +
@@ -128,7 +128,7 @@ Result<nlohmann::json> delete_user_api_key(const shell::Invoke& invoke) {
   return answer(invoke, {true, "API key deleted successfully for " + provider_name(provider)});
 }
 
-Result<nlohmann::json> get_api_key_info(const shell::Invoke& invoke) {
+Result<dispatch::Reply> get_api_key_info(const shell::Invoke& invoke) {
   QM_TRY_ASSIGN(auto lock, managed_state(invoke));
   nlohmann::ordered_json reply = nlohmann::ordered_json::array();
   {
@@ -142,7 +142,7 @@ Result<nlohmann::json> get_api_key_info(const shell::Invoke& invoke) {
                                                     .enabled = config.enabled}));
     }
   }
-  return reply_ordered(invoke, reply);
+  return reply_ordered(reply);
 }
 
 }  // namespace

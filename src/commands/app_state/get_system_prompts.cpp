@@ -5,7 +5,7 @@
 namespace quillmark::commands {
 namespace {
 
-Result<nlohmann::json> get_system_prompts(const shell::Invoke& invoke) {
+Result<dispatch::Reply> get_system_prompts(const shell::Invoke& invoke) {
   QM_TRY_ASSIGN(auto lock, managed_state(invoke));
   std::vector<app_state::SystemPromptTemplate> prompts;
   {
@@ -15,7 +15,7 @@ Result<nlohmann::json> get_system_prompts(const shell::Invoke& invoke) {
   }
   nlohmann::ordered_json reply = nlohmann::ordered_json::array();
   for (const auto& prompt : prompts) reply.push_back(app_state::to_json(prompt));
-  return reply_ordered(invoke, reply);
+  return reply_ordered(reply);
 }
 
 }  // namespace

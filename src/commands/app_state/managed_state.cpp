@@ -10,11 +10,6 @@ Result<std::shared_ptr<app_state::AppStateLock>> managed_state(const shell::Invo
   return lock;
 }
 
-Result<nlohmann::json> reply_ordered(const shell::Invoke& invoke,
-                                     const nlohmann::ordered_json& value) {
-  // The first answer wins, so the dispatcher's later answer with null is dropped.
-  invoke.responder.resolve_json_text(value.dump());
-  return nlohmann::json();
-}
+dispatch::Reply reply_ordered(const nlohmann::ordered_json& value) { return value; }
 
 }  // namespace quillmark::commands

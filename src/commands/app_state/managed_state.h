@@ -5,6 +5,7 @@
 
 #include "app_state/app_state.h"
 #include "common/result.h"
+#include "lib/dispatch/command_table.h"
 #include "shell/ipc/invoke.h"
 
 namespace quillmark::commands {
@@ -12,8 +13,7 @@ namespace quillmark::commands {
 // The registered lock; an error when the call has no application or none is registered.
 Result<std::shared_ptr<app_state::AppStateLock>> managed_state(const shell::Invoke& invoke);
 
-// The reply with members in declaration order, sent ahead of the body's own value.
-Result<nlohmann::json> reply_ordered(const shell::Invoke& invoke,
-                                     const nlohmann::ordered_json& value);
+// The reply with members in declaration order.
+dispatch::Reply reply_ordered(const nlohmann::ordered_json& value);
 
 }  // namespace quillmark::commands

@@ -21,7 +21,7 @@ void CommandTable::run_body(const CommandBody& body, const shell::Invoke& invoke
   auto outcome = body(invoke);
   // Replies are never logged: error texts can carry a token endpoint's answer.
   if (outcome) {
-    invoke.responder.resolve(outcome.value());
+    invoke.responder.resolve_json_text(std::move(outcome).value().text());
   } else {
     invoke.responder.reject(outcome.error().outermost());
   }

@@ -15,9 +15,26 @@ namespace quillmark::dispatch {
 
 using Json = nlohmann::json;
 
+// A command's reply as compact JSON text: from a JSON value (members in key order), from an
+// ordered value (members in declaration order), or from text the command wrote itself.
+class Reply {
+ public:
+  Reply(const Json& value) : text_(value.dump()) {}                    // NOLINT: implicit
+  Reply(const nlohmann::ordered_json& value) : text_(value.dump()) {}  // NOLINT: implicit
+  static Reply json_text(std::string text) { return Reply(std::move(text), 0); }
+  static Reply null() { return json_text("null"); }
+
+  const std::string& text() const& { return text_; }
+  std::string&& text() && { return std::move(text_); }
+
+ private:
+  Reply(std::string text, int) : text_(std::move(text)) {}
+  std::string text_;
+};
+
 // A command body: reads its arguments from the invoke, does the work, and gives the
-// reply value (Json null for none) or a failure whose outermost message is the reply.
-using CommandBody = std::function<Result<Json>(const shell::Invoke& invoke)>;
+// reply (null for none) or a failure whose outermost message is the reply.
+using CommandBody = std::function<Result<Reply>(const shell::Invoke& invoke)>;
 
 class CommandTable {
  public:

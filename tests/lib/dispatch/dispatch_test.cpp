@@ -44,6 +44,12 @@ CommandTable test_table() {
                 {"offset", offset ? Json(*offset) : Json()}};
   });
   table.add("no_value", [](const shell::Invoke&) -> Result<Json> { return Json(); });
+  table.add("ordered", [](const shell::Invoke&) -> Result<Reply> {
+    return Reply(nlohmann::ordered_json{{"zeta", 1}, {"alpha", 2}});
+  });
+  table.add("written", [](const shell::Invoke&) -> Result<Reply> {
+    return Reply::json_text(R"({"b":1,"a":2})");
+  });
   table.add("failing", [](const shell::Invoke&) -> Result<Json> {
     return Error("no such table: projects")
         .context("Failed to execute find_all")
@@ -101,6 +107,8 @@ TEST(Dispatch, ArgumentErrorsAndReplies) {
       {"get_projects ", R"({})", InvokeResponse::Kind::Error, "Command get_projects  not found"},
   };
   auto table = test_table();
+  EXPECT_EQ(call(table, "ordered", with_args("{}")).text, R"({"zeta":1,"alpha":2})");
+  EXPECT_EQ(call(table, "written", with_args("{}")).text, R"({"b":1,"a":2})");
   for (const auto& c : cases) {
     auto response = call(table, c.command, with_args(c.args));
     SCOPED_TRACE(std::string(c.command) + " " + c.args);
