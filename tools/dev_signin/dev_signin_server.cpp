@@ -357,6 +357,12 @@ bool Server::start(std::string& error) {
     res.set_content("Quillmark development sign-in service\n", "text/plain");
   });
 
+  // Address reuse only: with the library's default SO_REUSEPORT a second service could
+  // bind the same port and take half of the connections.
+  http.set_socket_options([](socket_t socket) {
+    int yes = 1;
+    setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+  });
   if (state_->options.port == 0) {
     state_->port = http.bind_to_any_port("127.0.0.1");
   } else if (http.bind_to_port("127.0.0.1", state_->options.port)) {
