@@ -172,16 +172,8 @@ export class Program {
   }
 
   // The program's top-level windows as the X server knows them: title and size.
-  async nativeWindows() {
-    const { stdout } = await run('xwininfo', ['-root', '-tree']);
-    const windows = [];
-    for (const line of stdout.split('\n')) {
-      const match = line.match(/^\s*0x[0-9a-f]+ "([^"]*)": \(([^)]*)\)\s+(\d+)x(\d+)\+(-?\d+)\+(-?\d+)/);
-      if (match && match[2].includes('quillmark')) {
-        windows.push({ title: match[1], width: +match[3], height: +match[4] });
-      }
-    }
-    return windows;
+  nativeWindows() {
+    return nativeWindows();
   }
 
   async log() {
@@ -257,13 +249,26 @@ export async function runDirect({ prepare, env = {}, whileRunning, afterExit, ti
 }
 
 // The id of the first X window whose title is exactly `title`, once it exists.
+// The program's top-level windows as the X server knows them: id, exact title and size.
+export async function nativeWindows() {
+  const { stdout } = await run('xwininfo', ['-root', '-tree']);
+  const windows = [];
+  for (const line of stdout.split('\n')) {
+    const match = line.match(/^\s*(0x[0-9a-f]+) "([^"]*)": \(([^)]*)\)\s+(\d+)x(\d+)\+(-?\d+)\+(-?\d+)/);
+    if (match && match[3].includes('quillmark')) {
+      windows.push({ id: match[1], title: match[2], width: +match[4], height: +match[5] });
+    }
+  }
+  return windows;
+}
+
+// The id of the program's window whose title is exactly `title`, once it exists.
 export function waitForWindow(title, timeoutMs = 30000) {
-  return until(`a window titled ${title}`, async () => {
-    const { stdout } = await run('xdotool', ['search', '--name', `^${title}$`]).catch(() => ({
-      stdout: '',
-    }));
-    return stdout.split('\n').find(Boolean);
-  }, timeoutMs);
+  return until(
+    `a window titled ${title}`,
+    async () => (await nativeWindows()).find((w) => w.title === title)?.id,
+    timeoutMs,
+  );
 }
 
 // A real key press (XTEST) into the window, after giving it the input focus.

@@ -63,23 +63,63 @@ test('a failed database start shows a blocking dialog, then stops with exit code
   }
 });
 
+// Another process holds the database file locked for `seconds`: start-up waits for it.
+// Resolves once the lock is held; `at` resolves with the time it was let go.
+async function holdDatabaseLocked(database, seconds) {
+  const holder = spawn(
+    'python3',
+    [
+      '-c',
+      `import sqlite3, sys, time
+c = sqlite3.connect(sys.argv[1], isolation_level=None)
+c.execute('BEGIN EXCLUSIVE')
+print('locked', flush=True)
+time.sleep(float(sys.argv[2]))
+c.execute('COMMIT')`,
+      database,
+      String(seconds),
+    ],
+    { stdio: ['ignore', 'pipe', 'inherit'] },
+  );
+  const at = new Promise((resolve) => holder.on('exit', () => resolve(Date.now())));
+  await new Promise((resolve) => holder.stdout.once('data', resolve));
+  return { holder, at };
+}
+
+test('a close request during start-up is handled once start-up has finished', async () => {
+  let releasedAt;
+  const result = await runDirect({
+    prepare: async (home) => {
+      await mkdir(dataDir(home), { recursive: true });
+      const released = await holdDatabaseLocked(path.join(dataDir(home), 'quillmark.sqlite'), 3);
+      released.at.then((at) => (releasedAt = at));
+    },
+    whileRunning: async (child) => {
+      const window = await waitForWindow('Quillmark');
+      const closer = path.join(import.meta.dirname, 'send_close_request.py');
+      await new Promise((resolve, reject) =>
+        spawn('python3', [closer, window], { stdio: 'inherit' }).on('exit', (code) =>
+          code === 0 ? resolve() : reject(new Error(`close request: ${code}`)),
+        ),
+      );
+      await new Promise((resolve) => setTimeout(resolve, 500));
+      assert.equal(child.exitCode, null, 'still starting: the window stays');
+    },
+    afterExit: async (home) => ({
+      exitedAt: Date.now(),
+      saved: await readFile(path.join(dataDir(home), 'preferences.json'), 'utf8').catch(() => ''),
+    }),
+  });
+  assert.equal(result.code, 0, result.stderr);
+  assert.ok(releasedAt && result.inspected.exitedAt >= releasedAt);
+  assert.notEqual(result.inspected.saved, '', 'the close-time save ran');
+});
+
 test('a call made while the database is still starting is answered once it is ready', async () => {
   const home = await mkdtemp(path.join(tmpdir(), 'quillmark-home-'));
   const database = path.join(dataDir(home), 'quillmark.sqlite');
   await mkdir(dataDir(home), { recursive: true });
-  // Another process holds the database file locked for a while: start-up waits for it.
-  const holder = spawn('python3', ['-c', `
-import sqlite3, sys, time
-c = sqlite3.connect(sys.argv[1], isolation_level=None)
-c.execute('BEGIN EXCLUSIVE')
-print('locked', flush=True)
-time.sleep(3)
-c.execute('COMMIT')
-c.close()
-`, database], { stdio: ['ignore', 'pipe', 'inherit'] });
-  const released = new Promise((resolve) => holder.on('exit', () => resolve(Date.now())));
-  await new Promise((resolve) => holder.stdout.once('data', resolve));
-
+  const released = await holdDatabaseLocked(database, 3);
   const program = await Program.start({ home });
   try {
     await program.waitForPage();
@@ -87,12 +127,12 @@ c.close()
     const reply = await program.invoke('get_projects', { userId: 'nobody' });
     const answeredAt = Date.now();
     assert.deepEqual(reply, { ok: true, value: [] });
-    const releasedAt = await released;
+    const releasedAt = await released.at;
     assert.ok(askedAt < releasedAt, 'asked while the database was still starting');
     assert.ok(answeredAt >= releasedAt, 'answered only after the database was ready');
   } finally {
     await program.stop();
-    holder.kill();
+    released.holder.kill();
     await rm(home, { recursive: true, force: true });
   }
 });
