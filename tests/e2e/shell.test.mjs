@@ -80,3 +80,24 @@ test('arguments reach the dispatcher as sent: JSON objects, or raw bytes with he
     });
   });
 });
+
+test('the bridge and the page scripts are in the top frame only', async (t) => {
+  await withProgram(t, {}, async (program) => {
+    const top = await program.execute(
+      `const internals = window.__QUILLMARK_INTERNALS__;
+       window.__QUILLMARK_INTERNALS__ = null;
+       return { replaced: window.__QUILLMARK_INTERNALS__ !== internals,
+                invoke: typeof internals.invoke, api: typeof window.__QUILLMARK__ };`,
+    );
+    assert.deepEqual(top, { replaced: false, invoke: 'function', api: 'object' });
+    const framed = await program.executeAsync(
+      `const done = arguments[0];
+       const frame = document.createElement('iframe');
+       frame.src = 'app://localhost/index.html';
+       frame.onload = () => done({ bridge: typeof frame.contentWindow.__QUILLMARK_INTERNALS__,
+                                   api: typeof frame.contentWindow.__QUILLMARK__ });
+       document.body.append(frame);`,
+    );
+    assert.deepEqual(framed, { bridge: 'undefined', api: 'undefined' });
+  });
+});

@@ -126,6 +126,10 @@ struct Context {
   Icon default_window_icon;
   std::optional<Icon> app_icon;  // none
   PackageInfo package_info;
+  // Injected, in this order, into the top frame of every page after the IPC bridge and
+  // before any page script: the global API object (when configured), then the handling
+  // of external links, alert and confirm.
+  std::vector<std::string_view> page_scripts;
 };
 
 // Straight-line construction from constants around the given file table; fails only if

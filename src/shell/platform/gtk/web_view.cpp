@@ -236,11 +236,17 @@ WebKitWebContext* create_web_context(GtkShellApp& app) {
 
 WebKitWebView* create_web_view(GtkShellApp& app, WebKitWebContext* context) {
   WebKitUserContentManager* content = webkit_user_content_manager_new();
-  WebKitUserScript* bridge = webkit_user_script_new(
-      std::string(ipc::bridge_script()).c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-      WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
-  webkit_user_content_manager_add_script(content, bridge);
-  webkit_user_script_unref(bridge);
+  // The bridge first: the page scripts build on window.__QUILLMARK_INTERNALS__.
+  std::vector<std::string_view> scripts{ipc::bridge_script()};
+  scripts.insert(scripts.end(), app.context().page_scripts.begin(),
+                 app.context().page_scripts.end());
+  for (std::string_view text : scripts) {
+    WebKitUserScript* script =
+        webkit_user_script_new(std::string(text).c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+    webkit_user_content_manager_add_script(content, script);
+    webkit_user_script_unref(script);
+  }
   std::string signal =
       "script-message-with-reply-received::" + std::string(ipc::kMessageHandlerName);
   g_signal_connect(content, signal.c_str(), G_CALLBACK(on_call), &app);
