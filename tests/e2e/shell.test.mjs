@@ -1,5 +1,7 @@
 import assert from 'node:assert/strict';
+import { execFile } from 'node:child_process';
 import { test } from 'node:test';
+import { promisify } from 'node:util';
 
 import { withProgram } from './harness.mjs';
 
@@ -49,7 +51,6 @@ test('invoke rejects an unknown command with the plain text', async (t) => {
     const cases = [
       ['get_Projects', 'Command get_Projects not found'],
       ['get_projects ', 'Command get_projects  not found'],
-      ['plugin:nothing|here', 'Command plugin:nothing|here not found'],
     ];
     for (const [cmd, text] of cases) {
       assert.deepEqual(await program.invoke(cmd, {}), { ok: false, error: text, type: 'string' });
@@ -99,5 +100,23 @@ test('the bridge and the page scripts are in the top frame only', async (t) => {
        document.body.append(frame);`,
     );
     assert.deepEqual(framed, { bridge: 'undefined', api: 'undefined' });
+  });
+});
+
+test('built-in shell commands: version, clipboard, and the gate in front of them', async (t) => {
+  await withProgram(t, {}, async (program) => {
+    assert.deepEqual(await program.invoke('plugin:app|version', {}), { ok: true, value: '0.1.31' });
+    assert.deepEqual(await program.invoke('plugin:nothing|here', {}), {
+      ok: false,
+      error: 'Command plugin:nothing|here not allowed by ACL',
+      type: 'string',
+    });
+    const text = `copied ${Date.now()}`;
+    assert.deepEqual(await program.invoke('plugin:clipboard-manager|write_text', { text }), {
+      ok: true,
+      value: null,
+    });
+    const { stdout } = await promisify(execFile)('xclip', ['-selection', 'clipboard', '-o']);
+    assert.equal(stdout, text);
   });
 });

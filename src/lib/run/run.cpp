@@ -21,6 +21,12 @@
 #include "app_state/load.h"
 #define QM_HAS_APP_STATE_LOAD 1
 #endif
+#if __has_include("shell/plugins/builtin/router.h")
+#include "shell/ipc/envelope.h"
+#include "shell/permissions/access_list.h"
+#include "shell/plugins/builtin/router.h"
+#define QM_HAS_BUILTIN_ROUTER 1
+#endif
 #if __has_include("lib/window_hooks/window_hooks.h")
 #include "lib/window_hooks/window_hooks.h"
 #define QM_HAS_WINDOW_HOOKS 1
@@ -79,6 +85,16 @@ void run(shell::platform::RunOptions options) {
     return commands->dispatch(std::move(invoke));
   };
   builder.setup = setup_app;
+#ifdef QM_HAS_BUILTIN_ROUTER
+  // The page's built-in shell commands, behind the permission gate.
+  auto plugin_router = std::make_shared<shell::plugins::PluginRouter>(
+      shell::permissions::access_list(), shell::plugins::builtin_plugin_table());
+  builder.plugin_route = [plugin_router](shell::Invoke invoke) {
+    shell::permissions::Caller caller{invoke.webview_label, invoke.webview_label,
+                                      shell::ipc::is_app_page(invoke.origin_url)};
+    plugin_router->route(std::move(invoke), caller);
+  };
+#endif
 
   shell::Context context = build_context_on_own_thread();
   shell::platform::run_app(std::move(builder), std::move(context), options);
