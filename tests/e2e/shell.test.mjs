@@ -15,6 +15,8 @@ test('the main window is titled Quillmark at 1200 x 800', async (t) => {
     );
     const rect = await program.command('GET', '/window/rect');
     assert.deepEqual([rect.width, rect.height], [1200, 800]);
+    const screen = await program.execute('return [screen.width, screen.height];');
+    assert.deepEqual([rect.x, rect.y], [(screen[0] - 1200) / 2, (screen[1] - 800) / 2], 'centred');
     // It cannot be made smaller than 800 x 600.
     const shrunk = await program.command('POST', '/window/rect', { width: 500, height: 400 });
     assert.deepEqual([shrunk.width, shrunk.height], [800, 600]);

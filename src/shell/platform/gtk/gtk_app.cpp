@@ -105,13 +105,26 @@ void GtkShellApp::create_main_window() {
   gtk_window_set_title(window, config->title.c_str());
   gtk_window_set_default_size(window, static_cast<gint>(config->width),
                               static_cast<gint>(config->height));
+  GdkGeometry geometry{};
+  int hints = 0;
   if (config->min_width || config->min_height) {
-    GdkGeometry geometry{};
     geometry.min_width = static_cast<gint>(config->min_width.value_or(0));
     geometry.min_height = static_cast<gint>(config->min_height.value_or(0));
-    gtk_window_set_geometry_hints(window, nullptr, &geometry, GDK_HINT_MIN_SIZE);
+    hints |= GDK_HINT_MIN_SIZE;
   }
-  if (config->center) gtk_window_set_position(window, GTK_WIN_POS_CENTER);
+  if (config->max_width || config->max_height) {
+    geometry.max_width = static_cast<gint>(config->max_width.value_or(G_MAXSHORT));
+    geometry.max_height = static_cast<gint>(config->max_height.value_or(G_MAXSHORT));
+    hints |= GDK_HINT_MAX_SIZE;
+  }
+  if (hints) {
+    gtk_window_set_geometry_hints(window, nullptr, &geometry, static_cast<GdkWindowHints>(hints));
+  }
+  if (config->center) {
+    gtk_window_set_position(window, GTK_WIN_POS_CENTER);
+  } else if (config->x && config->y) {
+    gtk_window_move(window, static_cast<gint>(*config->x), static_cast<gint>(*config->y));
+  }
   gtk_window_set_resizable(window, config->resizable);
   gtk_window_set_decorated(window, config->decorations);
   gtk_window_set_deletable(window, config->closable);

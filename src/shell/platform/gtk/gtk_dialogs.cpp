@@ -61,7 +61,14 @@ class GtkDialogs final : public Dialogs {
       gtk_file_chooser_set_select_multiple(files, options.multiple);
       add_filters(files, options.filters);
       if (options.default_path) {
-        gtk_file_chooser_set_current_folder(files, options.default_path->c_str());
+        // A folder opens as it is; a file path opens its folder with the file selected.
+        const auto& path = *options.default_path;
+        std::error_code ec;
+        if (std::filesystem::is_directory(path, ec)) {
+          gtk_file_chooser_set_current_folder(files, path.c_str());
+        } else if (path.is_absolute()) {
+          gtk_file_chooser_set_filename(files, path.c_str());
+        }
       }
       if (gtk_native_dialog_run(GTK_NATIVE_DIALOG(chooser)) == GTK_RESPONSE_ACCEPT) {
         std::vector<std::filesystem::path> paths;
