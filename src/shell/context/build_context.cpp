@@ -18,11 +18,11 @@
 namespace quillmark::shell {
 
 // The sign-in tenants, the analytics asset host (scripts too) and its application host;
-// plain HTTP is allowed to loopback ports only.
+// plain HTTP is allowed to loopback ports only. The analytics event API host is not listed.
 const std::string_view kContentSecurityPolicy =
     "default-src 'self'; "
     "connect-src 'self' ipc: https://*.auth0.com https://eu-assets.i.posthog.com "
-    "https://eu.i.posthog.com http://localhost:*; "
+    "https://app.posthog.com http://localhost:*; "
     "script-src 'self' 'unsafe-inline' 'unsafe-eval' https://eu-assets.i.posthog.com; "
     "style-src 'self' 'unsafe-inline'; "
     "img-src 'self' data: https:; "

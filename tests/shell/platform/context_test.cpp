@@ -31,6 +31,7 @@ TEST(Context, MainWindowDiffersFromTheDefaultsWhereConfigured) {
 
 TEST(Context, PolicyHasSixDirectivesEachEndedBySemicolon) {
   std::string_view csp = kContentSecurityPolicy;
+  EXPECT_EQ(csp.size(), 306u);
   EXPECT_TRUE(csp.ends_with(";"));
   std::vector<std::string> names;
   for (std::size_t start = 0; start < csp.size();) {
