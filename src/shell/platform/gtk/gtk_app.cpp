@@ -53,8 +53,8 @@ GtkShellApp::GtkShellApp(AppBuilder builder, Context context, RunOptions options
 }
 
 std::shared_ptr<Window> GtkShellApp::get_window(std::string_view label) {
-  if (main_window_ && main_window_->label() == label) return main_window_;
-  return nullptr;
+  if (main_window_gone_ || !main_window_ || main_window_->label() != label) return nullptr;
+  return main_window_;
 }
 
 void GtkShellApp::exit(int code) {
@@ -220,6 +220,7 @@ gboolean GtkShellApp::on_delete_event(GtkWidget*, GdkEvent*, gpointer self) {
 void GtkShellApp::on_destroy(GtkWidget*, gpointer self) {
   auto* app = static_cast<GtkShellApp*>(self);
   if (app->main_window_) app->emit(*app->main_window_, WindowEventKind::Destroyed);
+  app->main_window_gone_ = true;
   // The program has one window: closing it ends the program.
   if (app->loop_) g_main_loop_quit(app->loop_);
 }

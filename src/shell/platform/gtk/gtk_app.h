@@ -5,6 +5,7 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -79,6 +80,7 @@ class GtkShellApp final : public App, public std::enable_shared_from_this<GtkShe
   std::shared_ptr<GtkShellWindow> main_window_;
   GMainLoop* loop_ = nullptr;
   int exit_code_ = 0;
+  std::atomic<bool> main_window_gone_ = false;  // destroyed: no longer handed out
 
   // Until the setup hook returns, calls wait here and a close request is remembered.
   bool setup_done_ = false;
