@@ -1,5 +1,7 @@
 import assert from 'node:assert/strict';
 import { execFile } from 'node:child_process';
+import { mkdir, readFile } from 'node:fs/promises';
+import path from 'node:path';
 import { test } from 'node:test';
 import { promisify } from 'node:util';
 
@@ -120,5 +122,28 @@ test('built-in shell commands: version, clipboard, and the gate in front of them
     });
     const { stdout } = await promisify(execFile)('xclip', ['-selection', 'clipboard', '-o']);
     assert.equal(stdout, text);
+  });
+});
+
+test('raw bytes travel both ways: a file written from bytes and read back as bytes', async (t) => {
+  await withProgram(t, {}, async (program) => {
+    const folder = path.join(program.dataDir, 'files/documents');
+    await mkdir(folder, { recursive: true });
+    const file = path.join(folder, 'note ü.txt');
+    const reply = await program.executeAsync(
+      `const [file, done] = arguments;
+       const bridge = window.__QUILLMARK_INTERNALS__;
+       const bytes = new Uint8Array([0, 255, 10, ...new TextEncoder().encode('héllo')]);
+       bridge.invoke('plugin:fs|write_text_file', bytes,
+                     { headers: { path: encodeURIComponent(file), options: '{}' } })
+         .then(() => bridge.invoke('plugin:fs|read_text_file', { path: file }))
+         .then((value) => done({ kind: Object.prototype.toString.call(value),
+                                 bytes: Array.from(new Uint8Array(value)) }),
+               (error) => done({ error }));`,
+      [file],
+    );
+    const expected = [0, 255, 10, ...Buffer.from('héllo')];
+    assert.deepEqual(reply, { kind: '[object ArrayBuffer]', bytes: expected });
+    assert.deepEqual([...(await readFile(file))], expected);
   });
 });
