@@ -167,3 +167,30 @@ TEST_F(RouterTest, ClipboardAndMessageDialogs) {
 
 }  // namespace
 }  // namespace quillmark::shell::plugins
+
+namespace quillmark::shell::plugins {
+namespace {
+
+TEST_F(RouterTest, StoreCommandsKeepValuesInTheDataFolder) {
+  auto rid = call("plugin:store|load", Json{{"path", "settings.json"}, {"autoSave", false}});
+  ASSERT_EQ(rid.kind, InvokeResponse::Kind::Json) << rid.text;
+  Json store_id = Json::parse(rid.text);
+  EXPECT_EQ(
+      call("plugin:store|set", Json{{"rid", store_id}, {"key", "theme"}, {"value", "dark"}}).text,
+      "null");
+  EXPECT_EQ(call("plugin:store|get", Json{{"rid", store_id}, {"key", "theme"}}).text,
+            R"(["dark",true])");
+  EXPECT_EQ(call("plugin:store|get", Json{{"rid", store_id}, {"key", "none"}}).text,
+            "[null,false]");
+  EXPECT_EQ(call("plugin:store|save", Json{{"rid", store_id}}).text, "null");
+  std::ifstream saved(data_ / "settings.json");
+  EXPECT_EQ(Json::parse(saved)["theme"], "dark");
+
+  EXPECT_EQ(call("plugin:store|load", Json{{"path", "../outside.json"}}).kind,
+            InvokeResponse::Kind::Error);
+  EXPECT_EQ(call("plugin:store|get", Json{{"rid", 999}, {"key", "theme"}}).kind,
+            InvokeResponse::Kind::Error);
+}
+
+}  // namespace
+}  // namespace quillmark::shell::plugins

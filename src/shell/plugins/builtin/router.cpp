@@ -3,6 +3,7 @@
 #include "common/runtime.h"
 #include "shell/plugins/builtin/dialog_plugin.h"
 #include "shell/plugins/builtin/fs_plugin.h"
+#include "shell/plugins/builtin/store_plugin.h"
 #include "shell/plugins/builtin/system_plugins.h"
 
 namespace quillmark::shell::plugins {
@@ -15,6 +16,7 @@ PluginTable builtin_plugin_table() {
   add_fs_commands(table);
   add_shell_open_commands(table);
   add_opener_commands(table);
+  add_store_commands(table);
   return table;
 }
 
