@@ -54,11 +54,16 @@ test('a page download asks where to save, proposing its own name', async (t) => 
 
 test('the web view never leaves the application and opens no window', async (t) => {
   await withProgram(t, {}, async (program) => {
-    const before = await program.execute('return location.href');
+    // A marker that any navigation of the document would lose (the interface's own route
+    // changes keep it).
+    await program.execute('window.__stayed = true;');
     for (const address of ['ftp://example.invalid/', 'file:///etc/hostname', 'app://other/']) {
       await program.execute('location.href = arguments[0]', [address]);
       await sleep(300);
-      assert.equal(await program.execute('return location.href'), before, address);
+      const where = await program.execute(
+        "return { app: location.href.startsWith('app://localhost/'), stayed: !!window.__stayed };",
+      );
+      assert.deepEqual(where, { app: true, stayed: true }, address);
     }
     await program.execute("window.open('app://localhost/', '_blank')");
     await sleep(300);
