@@ -11,9 +11,7 @@
 
 #include "common/fatal.h"
 
-#if __has_include("shell/assets/embedded.h") && defined(QM_HAS_EMBEDDED_ASSETS)
 #include "shell/assets/embedded.h"
-#endif
 
 namespace quillmark::run {
 namespace {
@@ -23,11 +21,7 @@ struct Job {
 };
 
 Result<shell::Context> build_embedded_context() {
-#if __has_include("shell/assets/embedded.h") && defined(QM_HAS_EMBEDDED_ASSETS)
   return shell::build_context(&shell::assets::embedded_assets());
-#else
-  return shell::build_context(nullptr);
-#endif
 }
 
 void* build(void* data) {

@@ -12,25 +12,12 @@
 #include "shell/platform/main_thread.h"
 #include "shell/plugins/registry.h"
 
-// TODO(lead): these join unconditionally once every area has landed.
-#if __has_include("db/connection/init.h")
-#include "db/connection/init.h"
-#define QM_HAS_DATABASE 1
-#endif
-#if __has_include("app_state/load.h")
 #include "app_state/load.h"
-#define QM_HAS_APP_STATE_LOAD 1
-#endif
-#if __has_include("shell/plugins/builtin/router.h")
+#include "db/connection/init.h"
+#include "lib/window_hooks/window_hooks.h"
 #include "shell/ipc/envelope.h"
 #include "shell/permissions/access_list.h"
 #include "shell/plugins/builtin/router.h"
-#define QM_HAS_BUILTIN_ROUTER 1
-#endif
-#if __has_include("lib/window_hooks/window_hooks.h")
-#include "lib/window_hooks/window_hooks.h"
-#define QM_HAS_WINDOW_HOOKS 1
-#endif
 
 namespace quillmark::run {
 
@@ -44,7 +31,6 @@ shell::platform::RunOptions parse_run_options(int argc, char** argv) {
 
 void setup_app(shell::App& app) {
   runtime::shared();
-#ifdef QM_HAS_DATABASE
   // The initialisation runs on the runtime while the main thread waits here, still able
   // to show the dialog that a failure asks for.
   auto done = std::make_shared<std::promise<void>>();
@@ -54,38 +40,28 @@ void setup_app(shell::App& app) {
     done->set_value();
   });
   shell::platform::wait_on_main_thread(finished);
-#else
-  (void)app;
-#endif
 }
 
 void run(shell::platform::RunOptions options) {
   shell::AppBuilder builder;
 
   shell::plugins::PluginCallbacks callbacks;
-#ifdef QM_HAS_WINDOW_HOOKS
   callbacks.on_second_instance = window_hooks::on_second_instance;
-#endif
   shell::plugins::register_plugins(builder, callbacks);
 
   // The state's load records must reach the log, so the log plugin starts now.
   if (auto started = shell::plugins::start_log_plugin(); !started) {
     fatal("error while running Quillmark application: " + started.error().chain());
   }
-#ifdef QM_HAS_APP_STATE_LOAD
   builder.manage(std::make_shared<app_state::AppStateLock>(app_state::load_app_state()));
-#endif
 
-#ifdef QM_HAS_WINDOW_HOOKS
   builder.on_window_event(window_hooks::handle_window_event);
-#endif
   auto commands = std::make_shared<dispatch::CommandTable>();
   commands::register_all_commands(*commands);
   builder.invoke_handler = [commands](shell::Invoke invoke) {
     return commands->dispatch(std::move(invoke));
   };
   builder.setup = setup_app;
-#ifdef QM_HAS_BUILTIN_ROUTER
   // The page's built-in shell commands, behind the permission gate.
   auto plugin_router = std::make_shared<shell::plugins::PluginRouter>(
       shell::permissions::access_list(), shell::plugins::builtin_plugin_table());
@@ -94,7 +70,6 @@ void run(shell::platform::RunOptions options) {
                                       shell::ipc::is_app_page(invoke.origin_url)};
     plugin_router->route(std::move(invoke), caller);
   };
-#endif
 
   shell::Context context = build_context_on_own_thread();
   shell::platform::run_app(std::move(builder), std::move(context), options);

@@ -6,14 +6,8 @@
 #include "shell/context/context.h"
 #include "shell/context/default_icon.h"
 
-#if __has_include("shell/page_scripts/global_api_js.h")
-#include "shell/page_scripts/global_api_js.h"
-#define QM_HAS_GLOBAL_API_SCRIPT 1
-#endif
-#if __has_include("shell/page_scripts/external_links_js.h")
 #include "shell/page_scripts/external_links_js.h"
-#define QM_HAS_EXTERNAL_LINKS_SCRIPT 1
-#endif
+#include "shell/page_scripts/global_api_js.h"
 
 namespace quillmark::shell {
 
@@ -135,12 +129,8 @@ Result<Context> build_context(const assets::EmbeddedAssetTable* assets) {
   package.crate_name = config.product_name;
 
   context.default_window_icon = default_window_icon();
-#ifdef QM_HAS_GLOBAL_API_SCRIPT
   if (config.with_global_api) context.page_scripts.push_back(kGlobalApiScript);
-#endif
-#ifdef QM_HAS_EXTERNAL_LINKS_SCRIPT
   context.page_scripts.push_back(kExternalLinksScript);
-#endif
   return context;
 }
 

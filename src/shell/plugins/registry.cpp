@@ -6,22 +6,10 @@
 #include "common/log.h"
 #include "common/paths.h"
 
-#if __has_include("shell/single_instance/plugin.h")
-#include "shell/single_instance/plugin.h"
-#define QM_HAS_SINGLE_INSTANCE 1
-#endif
-#if __has_include("shell/plugins/oauth/plugin.h")
 #include "shell/plugins/oauth/plugin.h"
-#define QM_HAS_OAUTH 1
-#endif
-#if __has_include("shell/plugins/store/plugin.h")
 #include "shell/plugins/store/plugin.h"
-#define QM_HAS_STORE 1
-#endif
-#if __has_include("shell/plugins/updater/plugin.h")
 #include "shell/plugins/updater/plugin.h"
-#define QM_HAS_UPDATER 1
-#endif
+#include "shell/single_instance/plugin.h"
 
 namespace quillmark::shell::plugins {
 
@@ -40,18 +28,10 @@ Status start_log_plugin() {
 }
 
 void register_plugins(AppBuilder& builder, const PluginCallbacks& callbacks) {
-#ifdef QM_HAS_SINGLE_INSTANCE
   builder.plugin(make_single_instance_plugin(callbacks.on_second_instance));
-#endif
-#ifdef QM_HAS_OAUTH
   builder.plugin(make_oauth_plugin());
-#endif
-#ifdef QM_HAS_STORE
   builder.plugin(make_store_plugin());
-#endif
-#ifdef QM_HAS_UPDATER
   builder.plugin(make_updater_plugin());
-#endif
   builder.plugin({"log", [](App&, PluginCommands&) { return start_log_plugin(); }});
   // fs, persisted-scope, clipboard-manager, dialog, shell and opener: the built-in
   // commands reach the page through the builder's plugin route.
