@@ -28,6 +28,9 @@ struct Request {
   std::chrono::seconds timeout{30};
   // Refuse a body larger than this (0: no limit).
   std::uint64_t max_body_bytes = 0;
+  // Follow up to five redirects, to https addresses only (release hosts redirect their
+  // downloads); off, a redirect is an ordinary answer.
+  bool follow_https_redirects = false;
 };
 
 struct Response {
@@ -45,7 +48,7 @@ struct Response {
 // Sends the request; a transport failure (no connection, TLS, time-out, a header value
 // with a line break or control character, a body over the limit) is an error whose text
 // is the description. Any HTTP status is a success here. Only http and https are spoken
-// and redirects are not followed.
+// and redirects are followed only when the request asks for it.
 Result<Response> send(const Request& request);
 
 // A POST whose body is the pairs form-encoded, with the matching Content-Type.

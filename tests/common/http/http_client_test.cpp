@@ -48,6 +48,12 @@ class HttpsClientTest : public ::testing::Test {
       std::this_thread::sleep_for(std::chrono::milliseconds(2500));
       res.set_content("late", "text/plain");
     });
+    server_->Get("/moved", [this](const httplib::Request&, httplib::Response& res) {
+      res.set_redirect(url("/hello"));
+    });
+    server_->Get("/to-plain-http", [](const httplib::Request&, httplib::Response& res) {
+      res.set_redirect("http://127.0.0.1:9/hello");
+    });
     server_->Get("/status/(\\d+)", [](const httplib::Request& req, httplib::Response& res) {
       res.status = std::stoi(req.matches[1]);
       res.set_content("refused", "application/json");
@@ -90,6 +96,23 @@ TEST_F(HttpsClientTest, GetThroughTheBundleNamedByTheEnvironment) {
     EXPECT_EQ(response->header("x-seen-auth").value_or(""), "Bearer abc\tdef");
     EXPECT_EQ(response->header("content-type").value_or(""), "text/plain");
   }
+}
+
+TEST_F(HttpsClientTest, RedirectsAreFollowedOnlyWhenAskedAndOnlyToHttps) {
+  Request request;
+  request.url = url("/moved");
+  auto plain = send(request);
+  ASSERT_TRUE(plain.ok()) << plain.error().chain();
+  EXPECT_EQ(plain->status, 302);
+
+  request.follow_https_redirects = true;
+  auto followed = send(request);
+  ASSERT_TRUE(followed.ok()) << followed.error().chain();
+  EXPECT_EQ(followed->status, 200);
+  EXPECT_EQ(followed->body, "hello there");
+
+  request.url = url("/to-plain-http");
+  EXPECT_FALSE(send(request).ok());
 }
 
 TEST_F(HttpsClientTest, CertificateIsVerifiedWithoutTheTestBundle) {

@@ -68,6 +68,7 @@ Result<VerifiedPackage> Updater::download(const Release& release,
                      {"User-Agent", user_agent(options_.current_version)}};
   request.timeout = options_.download_timeout;
   request.max_body_bytes = options_.max_package_bytes;
+  request.follow_https_redirects = true;
   auto response = http::send(request);
   if (!response) return std::move(response).error().context("Download request failed");
   if (response->status < 200 || response->status > 299) {
