@@ -12,8 +12,8 @@ import { test } from 'node:test';
 
 import { programPath } from './harness.mjs';
 
-// Starts the program in `home`; resolves with its output once `until` appears in standard
-// output (then stops it) or once it exits by itself.
+// Starts the program in `home`; resolves with its output once the record `until` has been
+// written everywhere (then stops it) or once it exits by itself.
 function runProgram(home, dialogDir, until) {
   const env = { ...process.env, HOME: home, XDG_RUNTIME_DIR: path.join(home, 'run') };
   for (const name of Object.keys(env)) {
@@ -32,7 +32,9 @@ function runProgram(home, dialogDir, until) {
     }, 60000);
     child.stdout.on('data', (chunk) => {
       stdout += chunk;
-      if (until && stdout.includes(until)) child.kill('SIGTERM');
+      // Each record goes to standard output, the log file, then standard output again: the
+      // second copy on standard output means the file has it too.
+      if (until && stdout.split(until).length > 2) child.kill('SIGTERM');
     });
     child.stderr.on('data', (chunk) => (stderr += chunk));
     child.on('exit', (code, signal) => {
