@@ -18,6 +18,7 @@
 #include <string>
 #include <thread>
 #include <tuple>
+#include <type_traits>
 #include <vector>
 
 #include "commands/knowledge_item/model_building.h"
@@ -101,6 +102,19 @@ sqlite3* open_like_the_program(const std::filesystem::path& file) {
   return db;
 }
 
+// Runs `once(i)`; its duration ends at the time point it returns, if it returns one.
+template <class F>
+double time_once(F& once, int i) {
+  auto start = Clock::now();
+  if constexpr (std::is_same_v<decltype(once(i)), Clock::time_point>) {
+    auto end = once(i);
+    return std::chrono::duration<double, std::micro>(end - start).count();
+  } else {
+    once(i);
+    return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+  }
+}
+
 double median_us(std::vector<double> samples) {
   std::sort(samples.begin(), samples.end());
   return samples[samples.size() / 2];
@@ -111,11 +125,7 @@ double measure(int iterations, F&& once) {
   for (int i = 0; i < std::max(3, iterations / 20); ++i) once(i);  // warm-up
   std::vector<double> samples;
   samples.reserve(static_cast<std::size_t>(iterations));
-  for (int i = 0; i < iterations; ++i) {
-    auto start = Clock::now();
-    once(i);
-    samples.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
-  }
+  for (int i = 0; i < iterations; ++i) samples.push_back(time_once(once, i));
   return median_us(std::move(samples));
 }
 
@@ -127,32 +137,35 @@ std::tuple<double, double, double> measure_interleaved(int iterations, A&& a, B&
     c(i);
   }
   std::vector<double> samples[3];
-  auto time = [](auto& once, int i) {
-    auto start = Clock::now();
-    once(i);
-    return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
-  };
   for (int i = 0; i < iterations; ++i) {
-    samples[0].push_back(time(a, i));
-    samples[1].push_back(time(b, i));
-    samples[2].push_back(time(c, i));
+    samples[0].push_back(time_once(a, i));
+    samples[1].push_back(time_once(b, i));
+    samples[2].push_back(time_once(c, i));
   }
   return {median_us(samples[0]), median_us(samples[1]), median_us(samples[2])};
 }
 
-std::string dispatch_and_wait(const dispatch::CommandTable& table, const std::string& command,
-                              const json& payload) {
-  auto answer = std::make_shared<std::promise<std::string>>();
+// The moment the reply reached the responder: the command's latency ends there, not when
+// the waiting thread has woken up.
+struct Answer {
+  std::string text;
+  Clock::time_point at;
+};
+
+Answer dispatch_and_wait(const dispatch::CommandTable& table, const std::string& command,
+                         const json& payload) {
+  auto answer = std::make_shared<std::promise<Answer>>();
   auto future = answer->get_future();
   shell::Invoke invoke;
   invoke.command = command;
   invoke.payload = payload;
   invoke.responder = shell::Responder([answer](shell::InvokeResponse response) {
+    auto at = Clock::now();
     if (response.kind != shell::InvokeResponse::Kind::Json) {
       std::fprintf(stderr, "%s failed: %s\n", "command", response.text.c_str());
       std::exit(1);
     }
-    answer->set_value(std::move(response.text));
+    answer->set_value(Answer{std::move(response.text), at});
   });
   table.dispatch(std::move(invoke));
   return future.get();
@@ -241,6 +254,11 @@ struct Case {
   bool list_or_count;
   std::function<json(int)> payload;
   std::function<std::pair<std::string, std::vector<db::Value>>(int)> sql;
+
+  std::string command() const {
+    if (name.starts_with("list")) return "get_knowledge_items";
+    return name == "count" ? "get_knowledge_items_count" : name;
+  }
 };
 
 }  // namespace
@@ -355,11 +373,35 @@ int run(int argc, char** argv) {
              values);
        }});
 
+  // Floor a's connection; it stays open throughout, so that no measured open or close is the
+  // file's first or last (which would rebuild the log index or checkpoint).
+  sqlite3* open_db = open_like_the_program(file);
+  run_sql(open_db, "SELECT COUNT(*) FROM projects", {});  // a read keeps the file's shared lock
+
+  // QM_BENCH_PROFILE=<case name>: only our path for that case, for a profiler to watch.
+  if (const char* only = std::getenv("QM_BENCH_PROFILE"); only != nullptr) {
+    for (const auto& c : cases) {
+      if (c.name != only) continue;
+      std::string command = c.command();
+      std::printf("%s: %.1f us\n", only, measure(iterations, [&](int i) {
+                    return dispatch_and_wait(table, command, c.payload(i)).at;
+                  }));
+      std::printf("floor b alone: %.1f us\n", measure(iterations, [&](int i) {
+                    auto [sql, values] = c.sql(i);
+                    sqlite3* db = open_like_the_program(file);
+                    run_sql(db, sql, values);
+                    sqlite3_close_v2(db);
+                  }));
+    }
+    return 0;
+  }
+
   if (std::getenv("QM_BENCH_BREAKDOWN") != nullptr) {
     dispatch::CommandTable noop;
     noop.add("noop", [](const shell::Invoke&) -> Result<json> { return json(); });
-    std::printf("dispatch of a no-op: %.1f us\n",
-                measure(iterations, [&](int) { dispatch_and_wait(noop, "noop", json::object()); }));
+    std::printf("dispatch of a no-op: %.1f us\n", measure(iterations, [&](int) {
+                  return dispatch_and_wait(noop, "noop", json::object()).at;
+                }));
     std::printf("repository open+drop: %.1f us\n", measure(iterations, [&](int) {
                   auto repository = db::KnowledgeItemsRepository::open();
                 }));
@@ -373,8 +415,10 @@ int run(int argc, char** argv) {
     std::printf("open+count+drop on the runtime: %.1f us\n", measure(iterations, [&](int) {
                   std::promise<void> done;
                   runtime::spawn([&] {
-                    auto fresh = db::KnowledgeItemsRepository::open();
-                    (void)fresh->count(user);
+                    {
+                      auto fresh = db::KnowledgeItemsRepository::open();
+                      (void)fresh->count(user);
+                    }  // closed before the answer, as in a command
                     done.set_value();
                   });
                   done.get_future().get();
@@ -399,8 +443,10 @@ int run(int argc, char** argv) {
     std::printf("open+find_many+drop on the runtime: %.1f us\n", measure(iterations, [&](int) {
                   std::promise<void> done;
                   runtime::spawn([&] {
-                    auto fresh = db::KnowledgeItemsRepository::open();
-                    (void)fresh->find_many(user, 20, 20, parsed);
+                    {
+                      auto fresh = db::KnowledgeItemsRepository::open();
+                      (void)fresh->find_many(user, 20, 20, parsed);
+                    }
                     done.set_value();
                   });
                   done.get_future().get();
@@ -409,7 +455,7 @@ int run(int argc, char** argv) {
         {"userId", user}, {"limit", 20}, {"offset", 20}, {"filters", {{"sortOrder", "recent"}}}};
     std::printf("the whole command through the dispatcher: %.1f us\n",
                 measure(iterations, [&](int) {
-                  dispatch_and_wait(table, "get_knowledge_items", list_payload);
+                  return dispatch_and_wait(table, "get_knowledge_items", list_payload).at;
                 }));
     auto query = db::build_find_many_query(user, 20, 20, parsed, db::now_unix_seconds());
     std::printf("floor b on a new thread: %.1f us\n", measure(iterations, [&](int) {
@@ -431,17 +477,16 @@ int run(int argc, char** argv) {
                 }));
   }
 
-  sqlite3* open_db = open_like_the_program(file);
   std::printf("\n%-34s %10s %10s %10s %8s %8s  %s\n", "command (median, us)", "ours", "floor a",
               "floor b", "ours/a", "ours/b", "goals");
   bool all_met = true;
+  const char* only = std::getenv("QM_BENCH_ONLY");  // one case by name, e.g. "count"
   for (const auto& c : cases) {
-    std::string command = c.name.starts_with("list") ? "get_knowledge_items"
-                          : c.name == "count"        ? "get_knowledge_items_count"
-                                                     : c.name;
+    if (only != nullptr && c.name != only) continue;
+    std::string command = c.command();
     // The three are taken in turn, so that load from elsewhere on the machine falls on all.
     auto [ours, floor_a, floor_b] = measure_interleaved(
-        iterations, [&](int i) { dispatch_and_wait(table, command, c.payload(i)); },
+        iterations, [&](int i) { return dispatch_and_wait(table, command, c.payload(i)).at; },
         [&](int i) {
           auto [sql, values] = c.sql(i);
           run_sql(open_db, sql, values);

@@ -3,20 +3,110 @@
 #include <algorithm>
 #include <asio/post.hpp>
 #include <asio/thread_pool.hpp>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
 #include <memory>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 namespace quillmark::runtime {
+namespace {
+
+std::size_t runtime_width() {
+  return std::max<std::size_t>(16, 2 * std::thread::hardware_concurrency());
+}
+
+// The threads that run spawned tasks. An idle thread waits on its own condition variable,
+// and a new task goes to the thread that became idle last: its caches, stack and allocator
+// memory are still warm, where a shared queue would wake the one idle the longest. Threads
+// start as tasks need them, up to the runtime's width; past that, tasks wait in order.
+class TaskThreads {
+ public:
+  void spawn(std::function<void()> task) {
+    std::unique_lock lock(mutex_);
+    if (!idle_.empty()) {
+      Runner* runner = idle_.back();
+      idle_.pop_back();
+      runner->task = std::move(task);
+      runner->has_task.store(true, std::memory_order_release);
+      lock.unlock();
+      runner->wake.notify_one();
+      return;
+    }
+    if (started_ < runtime_width()) {
+      ++started_;
+      lock.unlock();
+      std::thread([this, first = std::move(task)]() mutable { serve(std::move(first)); }).detach();
+      return;
+    }
+    backlog_.push_back(std::move(task));
+  }
+
+ private:
+  struct Runner {
+    std::condition_variable wake;
+    std::function<void()> task;
+    std::atomic<bool> has_task{false};  // set with `task`, for watching without the lock
+  };
+
+  // A thread that has just finished watches a little while for the next task before it
+  // sleeps: commands come in bursts, and a sleeping thread takes microseconds to wake.
+  static void watch_for_task(const Runner& self) {
+    constexpr std::chrono::microseconds kBudget{30};
+    auto deadline = std::chrono::steady_clock::now() + kBudget;
+    for (unsigned round = 1; !self.has_task.load(std::memory_order_acquire); ++round) {
+#if defined(__x86_64__) || defined(__i386__)
+      __builtin_ia32_pause();
+#endif
+      if (round % 64 == 0 && std::chrono::steady_clock::now() >= deadline) return;
+    }
+  }
+
+  void serve(std::function<void()> task) {
+    Runner self;
+    for (;;) {
+      task();
+      task = nullptr;
+      std::unique_lock lock(mutex_);
+      if (!backlog_.empty()) {
+        task = std::move(backlog_.front());
+        backlog_.pop_front();
+        continue;
+      }
+      idle_.push_back(&self);
+      lock.unlock();
+      watch_for_task(self);
+      lock.lock();
+      self.wake.wait(lock, [&] { return self.has_task.load(std::memory_order_relaxed); });
+      task = std::move(self.task);
+      self.task = nullptr;
+      self.has_task.store(false, std::memory_order_relaxed);
+    }
+  }
+
+  std::mutex mutex_;
+  std::vector<Runner*> idle_;  // the most recently idle last
+  std::deque<std::function<void()>> backlog_;
+  std::size_t started_ = 0;
+};
+
+// Never destroyed: a task blocked in a dialog or a network wait must not hold up the exit.
+TaskThreads& task_threads() {
+  static TaskThreads* const threads = new TaskThreads();
+  return *threads;
+}
+
+}  // namespace
 
 asio::thread_pool& shared() {
-  // Never destroyed: a body blocked in a dialog or a network wait must not hold up the exit.
   static asio::thread_pool* const pool =
-      std::make_unique<asio::thread_pool>(
-          std::max<std::size_t>(16, 2 * std::thread::hardware_concurrency()))
-          .release();
+      std::make_unique<asio::thread_pool>(runtime_width()).release();
   return *pool;
 }
 
-void spawn(std::function<void()> task) { asio::post(shared(), std::move(task)); }
+void spawn(std::function<void()> task) { task_threads().spawn(std::move(task)); }
 
 }  // namespace quillmark::runtime

@@ -1,16 +1,19 @@
 // Connections on their worker threads, against real files: ordering, the closed error,
-// independence of connections, cleanup of threads, concurrent writers and readers, and the
-// vector extension on a repository connection.
+// independence of connections, cleanup of threads (a finished connection's thread either
+// parks for the next connection, up to a limit, or ends), concurrent writers and readers,
+// and the vector extension on a repository connection.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <set>
 #include <stdexcept>
 #include <thread>
 
 #include "db/connection/connection.h"
+#include "db/connection/lent_thread.h"
 #include "db/utils/statement.h"
 #include "db_test_support.h"
 
@@ -20,6 +23,20 @@ namespace {
 using testing::shared_database;
 using testing::TempDir;
 using testing::thread_count;
+
+// Threads of the process other than parked connection threads.
+std::size_t live_threads() { return thread_count() - detail::parked_threads(); }
+
+// A joined thread can stay listed for a moment while the kernel finishes its exit; waits
+// (up to two seconds) for the count to reach `expected` and answers the last count.
+std::size_t live_threads_settling_at(std::size_t expected) {
+  std::size_t count = live_threads();
+  for (int i = 0; i < 200 && count != expected; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    count = live_threads();
+  }
+  return count;
+}
 
 Connection connect() {
   shared_database();
@@ -103,34 +120,66 @@ TEST(ConnectionTest, OpenFailureIsSqlitesMessage) {
       {dir.path(), "unable to open database file"},
       {dir.path() / "no" / "such" / "folder.sqlite", "unable to open database file"},
   };
-  std::size_t threads_before = thread_count();
+  std::size_t threads_before = live_threads();
   for (const auto& c : cases) {
     auto connection = open_connection(c.path);
     ASSERT_FALSE(connection.ok());
     EXPECT_EQ(connection.error().chain(), c.message);
   }
-  EXPECT_EQ(thread_count(), threads_before);
+  EXPECT_EQ(live_threads_settling_at(threads_before), threads_before);
 }
 
 TEST(ConnectionTest, LastHandleGoneLeavesNoThreadBehind) {
   shared_database();
-  std::size_t threads_before = thread_count();
+  std::size_t threads_before = live_threads();
+  constexpr std::size_t kOpen = detail::kMaxParkedThreads + 2;
   {
     std::vector<Connection> open;
-    for (int i = 0; i < 10; ++i) open.push_back(connect());
-    EXPECT_EQ(thread_count(), threads_before + 10);
+    for (std::size_t i = 0; i < kOpen; ++i) open.push_back(connect());
+    EXPECT_EQ(live_threads(), threads_before + kOpen);
     auto copies = open;
     open.clear();
-    EXPECT_EQ(thread_count(), threads_before + 10) << "copies keep their workers";
+    EXPECT_EQ(live_threads(), threads_before + kOpen) << "copies keep their workers";
   }
-  EXPECT_EQ(thread_count(), threads_before);
+  EXPECT_EQ(live_threads_settling_at(threads_before), threads_before);
+  EXPECT_EQ(detail::parked_threads(), detail::kMaxParkedThreads) << "the rest have ended";
+}
+
+TEST(ConnectionTest, DroppedConnectionIsClosedAndItsThreadServesTheNextOne) {
+  TempDir dir;
+  auto file = dir.path() / "reuse.sqlite";
+  auto wal = dir.path() / "reuse.sqlite-wal";
+  std::thread::id first_worker;
+  {
+    auto first = open_connection(file);
+    ASSERT_TRUE(first.ok()) << first.error().chain();
+    ASSERT_TRUE(exec(*first,
+                     "PRAGMA journal_mode=WAL; CREATE TABLE kept (x); INSERT INTO kept VALUES (1);"
+                     "CREATE TEMP TABLE scratch (x)")
+                    .ok());
+    EXPECT_TRUE(std::filesystem::exists(wal));
+    first_worker = *first->call(
+        [](sqlite3*) -> Result<std::thread::id> { return std::this_thread::get_id(); });
+  }
+  // The last connection to a file checkpoints and removes its log when it closes.
+  EXPECT_FALSE(std::filesystem::exists(wal)) << "closed when the last handle went";
+
+  auto second = open_connection(file);
+  ASSERT_TRUE(second.ok()) << second.error().chain();
+  auto worker =
+      second->call([](sqlite3*) -> Result<std::thread::id> { return std::this_thread::get_id(); });
+  EXPECT_EQ(*worker, first_worker) << "the parked thread is lent again";
+  EXPECT_EQ(*text_of(*second, "SELECT CAST(count(*) AS TEXT) FROM kept"), "1");
+  auto scratch = exec(*second, "SELECT * FROM scratch");
+  ASSERT_FALSE(scratch.ok()) << "a new connection, not the old one";
+  EXPECT_EQ(scratch.error().chain(), "no such table: scratch");
 }
 
 TEST(ConnectionTest, ConcurrentWritersAndReadersLoseNoRow) {
   shared_database();
   constexpr int kWriters = 12;
   constexpr int kRowsEach = 40;
-  std::size_t threads_before = thread_count();
+  std::size_t threads_before = live_threads();
   std::atomic<int> failures{0};
   std::vector<std::thread> commands;
   for (int w = 0; w < kWriters; ++w) {
@@ -162,7 +211,7 @@ TEST(ConnectionTest, ConcurrentWritersAndReadersLoseNoRow) {
                      "SELECT CAST(count(*) AS TEXT) FROM projects WHERE user_id LIKE "
                      "'concurrent-%'"),
             std::to_string(kWriters * kRowsEach));
-  EXPECT_EQ(thread_count(), threads_before + 1);
+  EXPECT_EQ(live_threads_settling_at(threads_before + 1), threads_before + 1);
 }
 
 TEST(ConnectionTest, VectorExtensionOnARepositoryConnection) {

@@ -6,6 +6,7 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -28,12 +29,13 @@ namespace detail {
 class Worker;
 
 // One piece of work queued for the worker. It lives on the caller's stack while the
-// caller waits, so sending work allocates nothing. `done` and `answered` are guarded by
-// the worker's lock.
+// caller waits, so sending work allocates nothing. The worker writes `answered` and then
+// `done` under its lock; once `done` is seen, the worker no longer touches the job.
 struct Job {
   void (*run)(Job& job, sqlite3* db) = nullptr;
   void* context = nullptr;
-  bool done = false;
+  Job* next = nullptr;  // the worker's queue
+  std::atomic<bool> done{false};
   bool answered = false;  // false when the worker dropped the job (closed, or the work threw)
 };
 

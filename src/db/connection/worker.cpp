@@ -1,17 +1,22 @@
 // The worker thread behind a Connection: it opens the database, then runs queued jobs one
 // at a time until every handle is gone or a close is asked for, and closes the database.
+// The thread is lent for the connection's whole life and parks for the next one afterwards.
+//
+// Every state change happens under the mutex, so the condition variables never miss one;
+// the flags that the two sides wait for are atomic as well, so that each side can first
+// watch them for a moment without the lock (spin_until) before it goes to sleep.
 
 #include <sqlite3.h>
 
+#include <atomic>
 #include <condition_variable>
-#include <deque>
 #include <mutex>
+#include <optional>
 #include <string>
-#include <system_error>
-#include <thread>
 
-#include "common/fatal.h"
 #include "db/connection/connection.h"
+#include "db/connection/lent_thread.h"
+#include "db/connection/spin_wait.h"
 
 namespace quillmark::db {
 namespace detail {
@@ -22,40 +27,50 @@ class Worker {
     {
       std::lock_guard lock(mutex_);
       handles_gone_ = true;
+      has_work_.store(true, std::memory_order_release);
     }
     work_ready_.notify_one();
-    if (thread_.joinable()) thread_.join();
+    thread_.reset();  // waits until the database is closed
   }
 
   // Starts the thread and waits for the outcome of the open.
   Status start(std::string path) {
-    try {
-      thread_ = std::thread([this, path = std::move(path)] { serve(path); });
-    } catch (const std::system_error& error) {
-      fatal(std::string("Failed to spawn the database worker thread: ") + error.what());
+    path_ = std::move(path);
+    thread_.emplace([](void* self) { static_cast<Worker*>(self)->serve(); }, this);
+    auto settled = [this] {
+      return open_state_.load(std::memory_order_acquire) != OpenState::Pending;
+    };
+    if (!spin_until(settled, kAnswerSpin)) {
+      std::unique_lock lock(mutex_);
+      state_changed_.wait(lock, settled);
     }
-    std::unique_lock lock(mutex_);
-    state_changed_.wait(lock, [this] { return open_state_ != OpenState::Pending; });
-    if (open_state_ == OpenState::Failed) return Error(open_error_);
+    if (open_state_.load(std::memory_order_acquire) == OpenState::Failed) {
+      return Error(open_error_);
+    }
     return ok_status();
   }
 
   bool run_and_wait(Job* job) {
-    std::unique_lock lock(mutex_);
-    if (closed_) return false;
-    queue_.push_back(job);
-    lock.unlock();
+    {
+      std::lock_guard lock(mutex_);
+      if (closed_) return false;
+      push(job);
+    }
     work_ready_.notify_one();  // outside the lock, so the worker does not wake into it
-    lock.lock();
-    state_changed_.wait(lock, [job] { return job->done; });
+    auto finished = [job] { return job->done.load(std::memory_order_acquire); };
+    if (!spin_until(finished, kJobSpin)) {
+      std::unique_lock lock(mutex_);
+      state_changed_.wait(lock, finished);
+    }
     return true;
   }
 
   void request_close() {
     {
       std::lock_guard lock(mutex_);
-      if (closed_) return;
-      queue_.push_back(nullptr);  // a close request
+      if (closed_ || close_requested_) return;
+      close_requested_ = true;
+      push(&close_marker_);
     }
     work_ready_.notify_one();
   }
@@ -63,19 +78,44 @@ class Worker {
  private:
   enum class OpenState { Pending, Open, Failed };
 
-  void serve(const std::string& path) {
-    sqlite3* db = open(path);
+  // Appends to the queue; the jobs are linked through themselves, so queuing allocates
+  // nothing. Called under the lock.
+  void push(Job* job) {
+    job->next = nullptr;
+    if (last_ != nullptr) {
+      last_->next = job;
+    } else {
+      first_ = job;
+    }
+    last_ = job;
+    has_work_.store(true, std::memory_order_release);
+  }
+
+  // The next job, or nothing when every handle is gone. Called under the lock.
+  Job* pop() {
+    Job* job = first_;
+    if (job != nullptr) {
+      first_ = job->next;
+      if (first_ == nullptr) last_ = nullptr;
+      job->next = nullptr;
+    }
+    has_work_.store(first_ != nullptr || handles_gone_, std::memory_order_release);
+    return job;
+  }
+
+  void serve() {
+    sqlite3* db = open(path_);
     if (db == nullptr) return;
     for (;;) {
+      spin_until([this] { return has_work_.load(std::memory_order_acquire); }, kIdleSpin);
       Job* job = nullptr;
       {
         std::unique_lock lock(mutex_);
-        work_ready_.wait(lock, [this] { return !queue_.empty() || handles_gone_; });
-        if (queue_.empty()) break;  // every handle is gone
-        job = queue_.front();
-        queue_.pop_front();
-        if (job == nullptr) {
-          drop_queued_jobs(lock);
+        work_ready_.wait(lock, [this] { return first_ != nullptr || handles_gone_; });
+        job = pop();
+        if (job == nullptr) break;  // every handle is gone
+        if (job == &close_marker_) {
+          drop_queued_jobs();
           break;
         }
       }
@@ -89,20 +129,20 @@ class Worker {
       {
         std::lock_guard lock(mutex_);
         job->answered = answered;
-        job->done = true;
+        // The caller may return (and its job go) the moment it sees this: nothing after it
+        // touches the job.
+        job->done.store(true, std::memory_order_release);
       }
       state_changed_.notify_all();
     }
     sqlite3_close_v2(db);
   }
 
-  // After a close request: no later job runs, and every waiting caller is released.
-  void drop_queued_jobs(std::unique_lock<std::mutex>&) {
+  // After a close request: no later job runs, and every waiting caller is released. Called
+  // under the lock.
+  void drop_queued_jobs() {
     closed_ = true;
-    for (Job* queued : queue_) {
-      if (queued != nullptr) queued->done = true;
-    }
-    queue_.clear();
+    while (Job* queued = pop()) queued->done.store(true, std::memory_order_release);
     state_changed_.notify_all();
   }
 
@@ -134,7 +174,8 @@ class Worker {
       std::lock_guard lock(mutex_);
       closed_ = db == nullptr;
       open_error_ = std::move(error);
-      open_state_ = db != nullptr ? OpenState::Open : OpenState::Failed;
+      open_state_.store(db != nullptr ? OpenState::Open : OpenState::Failed,
+                        std::memory_order_release);
     }
     state_changed_.notify_all();
     return db;
@@ -143,12 +184,17 @@ class Worker {
   std::mutex mutex_;
   std::condition_variable work_ready_;     // the worker waits for jobs
   std::condition_variable state_changed_;  // callers wait for the open and their jobs
-  std::deque<Job*> queue_;
+  Job* first_ = nullptr;                   // the queue, oldest first
+  Job* last_ = nullptr;
+  Job close_marker_;                   // queued by a close request
+  std::atomic<bool> has_work_{false};  // a job is queued or every handle is gone
   bool handles_gone_ = false;
+  bool close_requested_ = false;
   bool closed_ = false;
-  OpenState open_state_ = OpenState::Pending;
+  std::atomic<OpenState> open_state_{OpenState::Pending};
   std::string open_error_;
-  std::thread thread_;
+  std::string path_;
+  std::optional<LentThread> thread_;
 };
 
 bool run_and_wait(Worker& worker, Job& job) { return worker.run_and_wait(&job); }
