@@ -264,6 +264,7 @@ struct Case {
 }  // namespace
 
 int run(int argc, char** argv) {
+  runtime::tune_allocator();  // as the program's main does
   int items = argc > 1 ? std::atoi(argv[1]) : 100000;
   int iterations = argc > 2 ? std::atoi(argv[2]) : 300;
 

@@ -1,5 +1,7 @@
 #include "common/runtime.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <asio/post.hpp>
 #include <asio/thread_pool.hpp>
@@ -108,5 +110,14 @@ asio::thread_pool& shared() {
 }
 
 void spawn(std::function<void()> task) { task_threads().spawn(std::move(task)); }
+
+void tune_allocator() {
+  // Free space at the top of a heap is kept up to this much (glibc gives back anything over
+  // 128 KiB by default), and blocks up to this size come from the heap rather than from
+  // mappings of their own that are unmapped again when freed.
+  constexpr int kKeep = 8 << 20;
+  mallopt(M_TRIM_THRESHOLD, kKeep);
+  mallopt(M_MMAP_THRESHOLD, kKeep);
+}
 
 }  // namespace quillmark::runtime

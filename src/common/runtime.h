@@ -17,4 +17,10 @@ asio::thread_pool& shared();
 // Starts `task` on the shared runtime and returns at once.
 void spawn(std::function<void()> task);
 
+// Allocator settings for a program whose commands allocate and free the same few megabytes
+// over and over, on several threads: freed memory stays with the process instead of going
+// back to the system, to be faulted in page by page again by the next command. Call once,
+// at the very start of main, before other threads exist.
+void tune_allocator();
+
 }  // namespace quillmark::runtime
