@@ -3,7 +3,6 @@
 #include <malloc.h>
 
 #include <algorithm>
-#include <asio/post.hpp>
 #include <asio/thread_pool.hpp>
 #include <atomic>
 #include <chrono>
@@ -11,8 +10,12 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
+
+#include "common/fatal.h"
 
 namespace quillmark::runtime {
 namespace {
@@ -41,7 +44,7 @@ class TaskThreads {
     if (started_ < runtime_width()) {
       ++started_;
       lock.unlock();
-      std::thread([this, first = std::move(task)]() mutable { serve(std::move(first)); }).detach();
+      start_thread(std::move(task));
       return;
     }
     backlog_.push_back(std::move(task));
@@ -56,14 +59,22 @@ class TaskThreads {
 
   // A thread that has just finished watches a little while for the next task before it
   // sleeps: commands come in bursts, and a sleeping thread takes microseconds to wake.
-  static void watch_for_task(const Runner& self) {
-    constexpr std::chrono::microseconds kBudget{30};
-    auto deadline = std::chrono::steady_clock::now() + kBudget;
-    for (unsigned round = 1; !self.has_task.load(std::memory_order_acquire); ++round) {
-#if defined(__x86_64__) || defined(__i386__)
-      __builtin_ia32_pause();
-#endif
-      if (round % 64 == 0 && std::chrono::steady_clock::now() >= deadline) return;
+  static constexpr std::chrono::microseconds kWatchForTask{30};
+
+  // A new thread whose first task is `task`. When no thread can be made, the task waits
+  // for one of the running threads; with none at all, the program cannot go on.
+  void start_thread(std::function<void()> task) {
+    auto first = std::make_unique<std::function<void()>>(std::move(task));
+    try {
+      std::thread([this, raw = first.get()] {
+        std::function<void()> own = std::move(*std::unique_ptr<std::function<void()>>(raw));
+        serve(std::move(own));
+      }).detach();
+      first.release();  // the thread owns it now
+    } catch (const std::system_error& error) {
+      std::lock_guard lock(mutex_);
+      if (--started_ == 0) fatal(std::string("Failed to spawn a runtime thread: ") + error.what());
+      backlog_.push_back(std::move(*first));
     }
   }
 
@@ -80,7 +91,7 @@ class TaskThreads {
       }
       idle_.push_back(&self);
       lock.unlock();
-      watch_for_task(self);
+      spin_until([&] { return self.has_task.load(std::memory_order_acquire); }, kWatchForTask);
       lock.lock();
       self.wake.wait(lock, [&] { return self.has_task.load(std::memory_order_relaxed); });
       task = std::move(self.task);

@@ -4,7 +4,9 @@
 // until the process ends. Bodies may block (dialogs, database replies, network), so the
 // pool is wider than the processor count.
 
+#include <chrono>
 #include <functional>
+#include <thread>
 
 namespace asio {
 class thread_pool;
@@ -22,5 +24,31 @@ void spawn(std::function<void()> task);
 // back to the system, to be faulted in page by page again by the next command. Call once,
 // at the very start of main, before other threads exist.
 void tune_allocator();
+
+// One step of a busy wait: tells the processor that this thread only watches a flag.
+inline void cpu_relax() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#elif defined(__aarch64__)
+  asm volatile("yield");
+#endif
+}
+
+// A short busy wait before blocking: true as soon as `ready()` holds, false when `budget`
+// ran out first. A thread that is about to be handed something within microseconds
+// watches for it instead of sleeping and being woken. Now and then it yields the
+// processor, so that on a busy (or single) processor the thread it waits for can run.
+template <class Ready>
+bool spin_until(Ready&& ready, std::chrono::microseconds budget) {
+  auto deadline = std::chrono::steady_clock::now() + budget;
+  for (unsigned round = 1;; ++round) {
+    if (ready()) return true;
+    cpu_relax();
+    if (round % 64 == 0) {
+      if (std::chrono::steady_clock::now() >= deadline) return ready();
+      std::this_thread::yield();
+    }
+  }
+}
 
 }  // namespace quillmark::runtime

@@ -1,0 +1,97 @@
+// The runtime's task threads: blocking tasks run side by side, a task after a finished
+// one goes to the thread that finished last, and tasks past the runtime's width wait for a
+// thread and still run.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "common/runtime.h"
+
+namespace quillmark::runtime {
+namespace {
+
+// Counts finished tasks; lets the test wait for a number of them.
+class Done {
+ public:
+  void add(int task = 0) {
+    std::lock_guard lock(mutex_);
+    order_.push_back(task);
+    changed_.notify_all();
+  }
+  std::vector<int> wait_for(std::size_t count) {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [&] { return order_.size() >= count; });
+    return order_;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::vector<int> order_;
+};
+
+TEST(RuntimeTest, BlockingTasksRunSideBySide) {
+  constexpr int kTasks = 4;
+  std::atomic<int> started{0};
+  Done done;
+  for (int i = 0; i < kTasks; ++i) {
+    spawn([&] {
+      ++started;
+      while (started.load() < kTasks) std::this_thread::yield();  // needs all at once
+      done.add();
+    });
+  }
+  EXPECT_EQ(done.wait_for(kTasks).size(), static_cast<std::size_t>(kTasks));
+}
+
+TEST(RuntimeTest, NextTaskGoesToTheThreadThatFinishedLast) {
+  auto thread_of_a_task = [] {
+    std::thread::id id;
+    Done done;
+    spawn([&] {
+      id = std::this_thread::get_id();
+      done.add();
+    });
+    done.wait_for(1);
+    return id;
+  };
+  auto first = thread_of_a_task();
+  // The thread records its finish before it goes idle; give it a moment to get there.
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_EQ(thread_of_a_task(), first);
+  EXPECT_NE(first, std::this_thread::get_id());
+}
+
+TEST(RuntimeTest, TasksPastTheWidthWaitAndRun) {
+  // Enough blocked tasks to hold every thread the runtime may start, then more behind them.
+  constexpr int kBlockers = 64;
+  constexpr int kQueued = 10;
+  std::mutex gate;
+  std::unique_lock closed(gate);
+  Done done;
+  for (int i = 0; i < kBlockers; ++i) {
+    spawn([&gate, &done] {
+      std::lock_guard pass(gate);
+      done.add(-1);
+    });
+  }
+  for (int i = 0; i < kQueued; ++i) spawn([&done, i] { done.add(i); });
+  closed.unlock();
+  auto order = done.wait_for(kBlockers + kQueued);
+  std::vector<int> queued;
+  for (int task : order) {
+    if (task >= 0) queued.push_back(task);
+  }
+  std::sort(queued.begin(), queued.end());
+  EXPECT_EQ(queued, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+}
+
+}  // namespace
+}  // namespace quillmark::runtime
