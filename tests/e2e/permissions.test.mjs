@@ -44,6 +44,9 @@ test('file reads reach the data folder and nothing outside it', async (t) => {
       [`${data}/../../../.bashrc`, null],
       [path.join(data, 'files/bashrc-link'), null],
       [path.join(data, 'files/home-link/.bashrc'), null],
+      // A missing folder folded away must not hide the link behind it.
+      [`${data}/missing/../files/bashrc-link`, null],
+      [`${data}/missing/../files/home-link/.bashrc`, null],
       ['files/note.md', null],
     ];
     for (const [file, bytes] of cases) {
