@@ -134,6 +134,8 @@ test('external links go to the system opener and the window stays on its page', 
       ['mailto:someone@example.com', {}, true],
       ['http://example.org/', { target: '', keys: [ctrl] }, true],
       ['https://example.net/shifted', { target: '', keys: [shift] }, true],
+      // A plain click would navigate; the web view hands the address over instead.
+      ['https://example.com/plain', { target: '' }, true],
       // The open pattern wants a word character right after the scheme.
       ['https://-x.example/', {}, false],
     ];
