@@ -55,11 +55,18 @@ Result<BaseFolders> app_base_folders() {
 
 std::optional<fs::path> resolve_path(const fs::path& path) {
   if (path.empty() || !path.is_absolute()) return std::nullopt;
-  std::error_code ec;
   // Follows links of the part that exists, as the kernel would, then folds the rest.
-  // Callers operate on the resolved path, so what was checked is what is opened.
-  auto resolved = fs::weakly_canonical(path, ec);
-  if (ec) return std::nullopt;
+  // Folding can bring a link into the existing part ("missing/../link/x"), so this repeats
+  // until nothing changes. Callers operate on the resolved path, so what was checked is
+  // what is opened.
+  std::error_code ec;
+  fs::path resolved = path;
+  for (int round = 0;; ++round) {
+    auto next = fs::weakly_canonical(resolved, ec);
+    if (ec || round == 40) return std::nullopt;
+    if (next == resolved) break;
+    resolved = std::move(next);
+  }
   // A trailing separator names the same folder.
   if (!resolved.has_filename() && resolved.has_parent_path() && resolved != resolved.root_path()) {
     resolved = resolved.parent_path();

@@ -69,6 +69,7 @@ TEST_F(ScopeTest, PathsInsideAndOutside) {
       {folders_.app_data / "escape/.bashrc", false},
       {folders_.app_data / "escape/../.bashrc", false},
       {folders_.app_data / "new/../../../../.bashrc", false},
+      {folders_.app_data / "missing/../escape/.bashrc", false},
       {"/etc/passwd", false},
       {"relative/path.txt", false},
       {"", false},
@@ -77,6 +78,10 @@ TEST_F(ScopeTest, PathsInsideAndOutside) {
     SCOPED_TRACE(c.path.string());
     EXPECT_EQ(readable(c.path), c.allowed);
   }
+  // The resolved form is final: a link that folding brings into reach is followed too.
+  auto resolved = resolve_path(folders_.app_data / "missing/../escape/.bashrc");
+  ASSERT_TRUE(resolved);
+  EXPECT_EQ(*resolved, fs::canonical(home_ / ".bashrc"));
   EXPECT_TRUE(writable(folders_.app_data / "files/documents/b.excalidraw"));
   EXPECT_FALSE(writable(home_ / "Documents/b.excalidraw"));
 }
