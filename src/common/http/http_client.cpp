@@ -1,4 +1,5 @@
 #include "common/http/http_client.h"
+#include "common/text/lossy_utf8.h"
 
 #include <curl/curl.h>
 #include <strings.h>
@@ -122,8 +123,6 @@ void append_utf8(std::string& out, std::uint32_t code_point) {
   }
 }
 
-constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
-
 bool stays_unencoded(char c, bool keep_star) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
          c == '.' || c == '_' || (keep_star ? c == '*' : c == '~');
@@ -170,50 +169,7 @@ std::string Response::text() const {
     for (unsigned char c : body) append_utf8(out, c);
     return out;
   }
-  return sanitize_utf8(body);
-}
-
-std::string sanitize_utf8(std::string_view bytes) {
-  std::string out;
-  out.reserve(bytes.size());
-  std::size_t i = 0;
-  while (i < bytes.size()) {
-    const auto lead = static_cast<unsigned char>(bytes[i]);
-    if (lead < 0x80) {
-      out += static_cast<char>(lead);
-      ++i;
-      continue;
-    }
-    // Length and the allowed range of the second byte, which rules out overlong forms,
-    // surrogates and code points past U+10FFFF.
-    std::size_t length = 0;
-    unsigned char low = 0x80, high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-      length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-      length = 3;
-      if (lead == 0xE0) low = 0xA0;
-      if (lead == 0xED) high = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-      length = 4;
-      if (lead == 0xF0) low = 0x90;
-      if (lead == 0xF4) high = 0x8F;
-    }
-    std::size_t taken = 1;
-    while (length != 0 && taken < length && i + taken < bytes.size()) {
-      const auto next = static_cast<unsigned char>(bytes[i + taken]);
-      const bool fits = taken == 1 ? (next >= low && next <= high) : (next & 0xC0) == 0x80;
-      if (!fits) break;
-      ++taken;
-    }
-    if (length != 0 && taken == length) {
-      out.append(bytes.substr(i, length));
-    } else {
-      out += kReplacement;  // a maximal ill-formed prefix becomes one replacement
-    }
-    i += taken;
-  }
-  return out;
+  return text::lossy_utf8(body);
 }
 
 Result<Response> send(const Request& request) {

@@ -62,9 +62,6 @@ std::string form_encode_component(std::string_view text);
 // RFC 3986 percent-encoding: unreserved characters stay, every other byte is %XX.
 std::string percent_encode(std::string_view text);
 
-// Replaces malformed UTF-8 sequences by U+FFFD.
-std::string sanitize_utf8(std::string_view bytes);
-
 // "200 OK", "401 Unauthorized"; "<code> <unknown status code>" for a code without a phrase.
 std::string status_text(long status);
 

@@ -1,5 +1,7 @@
 #include "common/http/url.h"
 
+#include "common/text/lossy_utf8.h"
+
 #include "common/http/http_client.h"
 
 namespace quillmark::http {
@@ -43,7 +45,7 @@ std::string form_decode_component(std::string_view text) {
       bytes += c;
     }
   }
-  return sanitize_utf8(bytes);
+  return text::lossy_utf8(bytes);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include "shell/assets/request_path.h"
 
-#include "shell/assets/lossy_utf8.h"
+#include "common/text/lossy_utf8.h"
 
 namespace quillmark::shell::assets {
 namespace {
@@ -37,7 +37,7 @@ std::string request_path(std::string_view url) {
   std::string_view path;
   if (url.starts_with(kAppOrigin)) path = url.substr(kAppOrigin.size());
   if (path.ends_with('/')) path.remove_suffix(1);
-  std::string decoded = lossy_utf8(percent_decode(path));
+  std::string decoded = text::lossy_utf8(percent_decode(path));
   if (decoded.empty()) return "index.html";
   if (decoded.front() == '/') decoded.erase(0, 1);
   return decoded;

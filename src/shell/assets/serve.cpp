@@ -1,8 +1,8 @@
 #include "shell/assets/serve.h"
 
 #include "common/log.h"
+#include "common/text/lossy_utf8.h"
 #include "shell/assets/content_type.h"
-#include "shell/assets/lossy_utf8.h"
 #include "shell/assets/page_policy.h"
 #include "shell/assets/request_path.h"
 
@@ -64,7 +64,7 @@ Result<AssetResponse> serve_asset(const EmbeddedAssetTable& table, std::string_v
     response.body = std::move(found.bytes);
     return response;
   }
-  std::string document = lossy_utf8(
+  std::string document = text::lossy_utf8(
       std::string_view(reinterpret_cast<const char*>(found.bytes.data()), found.bytes.size()));
   if (!configured_csp.empty()) {
     response.headers.emplace_back(

@@ -14,7 +14,7 @@
 #include <sstream>
 
 #include "common/log.h"
-#include "shell/assets/lossy_utf8.h"
+#include "common/text/lossy_utf8.h"
 
 namespace quillmark::shell::single_instance {
 namespace {
@@ -80,7 +80,7 @@ std::string encode_handover(const Handover& handover) {
 }
 
 Handover decode_handover(std::string_view raw) {
-  std::string text = assets::lossy_utf8(raw.substr(0, raw.find('\0')));
+  std::string text = text::lossy_utf8(raw.substr(0, raw.find('\0')));
   std::vector<std::string> pieces;
   std::size_t start = 0;
   while (true) {

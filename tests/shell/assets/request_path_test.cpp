@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/assets/lossy_utf8.h"
+#include "common/text/lossy_utf8.h"
 
 namespace quillmark::shell::assets {
 namespace {
@@ -55,7 +55,7 @@ TEST(LossyUtf8, ReplacesEachMaximalIllFormedPart) {
       {"\xF4\x90\x80\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
       {std::string_view("\0x", 2), std::string_view("\0x", 2)},
   };
-  for (const Case& c : cases) EXPECT_EQ(lossy_utf8(c.in), c.out);
+  for (const Case& c : cases) EXPECT_EQ(text::lossy_utf8(c.in), c.out);
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
-#include "shell/assets/lossy_utf8.h"
+#include "common/text/lossy_utf8.h"
 
 #include <cstdint>
 
-namespace quillmark::shell::assets {
+namespace quillmark::text {
 namespace {
 
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
@@ -64,4 +64,4 @@ std::string lossy_utf8(std::string_view bytes) {
   return out;
 }
 
-}  // namespace quillmark::shell::assets
+}  // namespace quillmark::text

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-namespace quillmark::shell::assets {
+namespace quillmark::text {
 
 std::string lossy_utf8(std::string_view bytes);
 
-}  // namespace quillmark::shell::assets
+}  // namespace quillmark::text
