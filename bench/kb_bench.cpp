@@ -27,6 +27,7 @@
 #include "common/runtime.h"
 #include "contracts/support/uuid_v7.h"
 #include "db/connection/init.h"
+#include "db/connection/lent_thread.h"
 #include "db/repositories/knowledge_items_repository.h"
 #include "db/utils/time.h"
 #include "lib/dispatch/command_table.h"
@@ -168,7 +169,11 @@ Answer dispatch_and_wait(const dispatch::CommandTable& table, const std::string&
     answer->set_value(Answer{std::move(response.text), at});
   });
   table.dispatch(std::move(invoke));
-  return future.get();
+  Answer reply = future.get();
+  // The command's connection closes on its own thread after the reply; let that finish
+  // (untimed) so that it does not fall on the next measurement.
+  while (db::detail::lent_threads() != 0) std::this_thread::yield();
+  return reply;
 }
 
 struct Generated {

@@ -27,13 +27,19 @@ using testing::thread_count;
 // Threads of the process other than parked connection threads.
 std::size_t live_threads() { return thread_count() - detail::parked_threads(); }
 
-// A joined thread can stay listed for a moment while the kernel finishes its exit; waits
-// (up to two seconds) for the count to reach `expected` and answers the last count.
-std::size_t live_threads_settling_at(std::size_t expected) {
-  std::size_t count = live_threads();
-  for (int i = 0; i < 200 && count != expected; ++i) {
+// Waits (up to two seconds) until every dropped connection has closed and its thread has
+// parked or ended, and the thread count has stopped changing (an ended thread can stay
+// listed for a moment while the kernel finishes its exit); answers live_threads().
+std::size_t settled_live_threads() {
+  for (int i = 0; i < 200 && detail::lent_threads() != 0; ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    count = live_threads();
+  }
+  std::size_t count = live_threads();
+  for (int still = 0, i = 0; still < 3 && i < 200; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    std::size_t now = live_threads();
+    still = now == count ? still + 1 : 0;
+    count = now;
   }
   return count;
 }
@@ -120,18 +126,18 @@ TEST(ConnectionTest, OpenFailureIsSqlitesMessage) {
       {dir.path(), "unable to open database file"},
       {dir.path() / "no" / "such" / "folder.sqlite", "unable to open database file"},
   };
-  std::size_t threads_before = live_threads();
+  std::size_t threads_before = settled_live_threads();
   for (const auto& c : cases) {
     auto connection = open_connection(c.path);
     ASSERT_FALSE(connection.ok());
     EXPECT_EQ(connection.error().chain(), c.message);
   }
-  EXPECT_EQ(live_threads_settling_at(threads_before), threads_before);
+  EXPECT_EQ(settled_live_threads(), threads_before);
 }
 
 TEST(ConnectionTest, LastHandleGoneLeavesNoThreadBehind) {
   shared_database();
-  std::size_t threads_before = live_threads();
+  std::size_t threads_before = settled_live_threads();
   constexpr std::size_t kOpen = detail::kMaxParkedThreads + 2;
   {
     std::vector<Connection> open;
@@ -141,7 +147,7 @@ TEST(ConnectionTest, LastHandleGoneLeavesNoThreadBehind) {
     open.clear();
     EXPECT_EQ(live_threads(), threads_before + kOpen) << "copies keep their workers";
   }
-  EXPECT_EQ(live_threads_settling_at(threads_before), threads_before);
+  EXPECT_EQ(settled_live_threads(), threads_before);
   EXPECT_EQ(detail::parked_threads(), detail::kMaxParkedThreads) << "the rest have ended";
 }
 
@@ -161,7 +167,9 @@ TEST(ConnectionTest, DroppedConnectionIsClosedAndItsThreadServesTheNextOne) {
     first_worker = *first->call(
         [](sqlite3*) -> Result<std::thread::id> { return std::this_thread::get_id(); });
   }
-  // The last connection to a file checkpoints and removes its log when it closes.
+  // The last connection to a file checkpoints and removes its log when it closes, which
+  // its thread does right after the last handle went.
+  settled_live_threads();
   EXPECT_FALSE(std::filesystem::exists(wal)) << "closed when the last handle went";
 
   auto second = open_connection(file);
@@ -179,7 +187,7 @@ TEST(ConnectionTest, ConcurrentWritersAndReadersLoseNoRow) {
   shared_database();
   constexpr int kWriters = 12;
   constexpr int kRowsEach = 40;
-  std::size_t threads_before = live_threads();
+  std::size_t threads_before = settled_live_threads();
   std::atomic<int> failures{0};
   std::vector<std::thread> commands;
   for (int w = 0; w < kWriters; ++w) {
@@ -211,7 +219,7 @@ TEST(ConnectionTest, ConcurrentWritersAndReadersLoseNoRow) {
                      "SELECT CAST(count(*) AS TEXT) FROM projects WHERE user_id LIKE "
                      "'concurrent-%'"),
             std::to_string(kWriters * kRowsEach));
-  EXPECT_EQ(live_threads_settling_at(threads_before + 1), threads_before + 1);
+  EXPECT_EQ(settled_live_threads(), threads_before + 1);
 }
 
 TEST(ConnectionTest, VectorExtensionOnARepositoryConnection) {

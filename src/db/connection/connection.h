@@ -1,8 +1,9 @@
 #pragma once
 // A database connection that lives on a worker thread of its own. The thread owns the
 // sqlite3 handle; callers hand it work as closures, which run one at a time in the order
-// they were sent. Handles are cheap to copy; the connection is closed and its thread
-// joined when the last handle goes.
+// they were sent. Handles are cheap to copy; when the last handle goes, the thread closes
+// the connection right away (the caller does not wait for that) and is then free to
+// serve another connection.
 
 #include <sqlite3.h>
 

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <system_error>
@@ -12,59 +13,43 @@
 #include "db/connection/spin_wait.h"
 
 namespace quillmark::db::detail {
+namespace {
 
-// The flags change under the mutex; they are atomic so that either side may first watch
-// them for a moment without the lock.
+// A thread's mailbox; it belongs to its thread. `given` changes under the mutex and is
+// atomic so that a parked thread may first watch it for a moment without the lock.
 struct ThreadSlot {
   std::mutex mutex;
-  std::condition_variable work_given;     // the thread waits for a body (or the end)
-  std::condition_variable work_returned;  // the lender waits for the body to return
+  std::condition_variable work_given;
   void (*body)(void*) = nullptr;
   void* context = nullptr;
-  std::atomic<bool> busy{false};  // from lending until the body has returned
-  std::atomic<bool> end{false};
-  std::thread thread;
+  std::atomic<bool> given{false};
 
-  void serve() {
-    for (;;) {
-      void (*run)(void*) = nullptr;
-      void* argument = nullptr;
-      spin_until([this] { return busy.load(std::memory_order_acquire) || end.load(); }, kIdleSpin);
-      {
-        std::unique_lock lock(mutex);
-        work_given.wait(lock, [this] { return body != nullptr || end; });
-        if (body == nullptr) return;
-        run = body;
-        argument = context;
-      }
-      run(argument);
+  void give(void (*work)(void*), void* argument) {
+    {
       std::lock_guard lock(mutex);
-      body = nullptr;
-      context = nullptr;
-      busy = false;
-      // Under the lock: the lender may reuse or free the slot as soon as it sees `busy` false.
-      work_returned.notify_all();
+      body = work;
+      context = argument;
+      given.store(true, std::memory_order_release);
     }
+    work_given.notify_one();
   }
 };
 
-namespace {
-
 class ParkingLot {
  public:
-  std::unique_ptr<ThreadSlot> take() {
+  ThreadSlot* take() {
     std::lock_guard lock(mutex_);
     if (parked_.empty()) return nullptr;
-    auto slot = std::move(parked_.back());  // the warmest thread
+    ThreadSlot* slot = parked_.back();  // the warmest thread
     parked_.pop_back();
     return slot;
   }
 
-  // False when enough threads wait already; the caller then ends this one.
-  bool park(std::unique_ptr<ThreadSlot>& slot) {
+  // False when enough threads wait already; the thread then ends.
+  bool park(ThreadSlot* slot) {
     std::lock_guard lock(mutex_);
     if (parked_.size() >= kMaxParkedThreads) return false;
-    parked_.push_back(std::move(slot));
+    parked_.push_back(slot);
     return true;
   }
 
@@ -75,8 +60,10 @@ class ParkingLot {
 
  private:
   std::mutex mutex_;
-  std::vector<std::unique_ptr<ThreadSlot>> parked_;
+  std::vector<ThreadSlot*> parked_;
 };
+
+std::atomic<std::size_t> lent_count{0};
 
 // Never destroyed: parked threads wait on their slots until the process ends.
 ParkingLot& parking_lot() {
@@ -84,47 +71,48 @@ ParkingLot& parking_lot() {
   return *lot;
 }
 
-std::unique_ptr<ThreadSlot> new_thread() {
-  auto slot = std::make_unique<ThreadSlot>();
-  try {
-    slot->thread = std::thread([raw = slot.get()] { raw->serve(); });
-  } catch (const std::system_error& error) {
-    fatal(std::string("Failed to spawn the database worker thread: ") + error.what());
+void serve(std::unique_ptr<ThreadSlot> slot) {
+  for (;;) {
+    auto given = [&] { return slot->given.load(std::memory_order_acquire); };
+    if (!spin_until(given, kIdleSpin)) {
+      std::unique_lock lock(slot->mutex);
+      slot->work_given.wait(lock, given);
+    }
+    void (*body)(void*) = nullptr;
+    void* context = nullptr;
+    {
+      std::lock_guard lock(slot->mutex);
+      body = slot->body;
+      context = slot->context;
+      slot->given.store(false, std::memory_order_relaxed);
+    }
+    body(context);
+    bool parked = parking_lot().park(slot.get());
+    lent_count.fetch_sub(1, std::memory_order_acq_rel);
+    if (!parked) return;
   }
-  return slot;
 }
 
 }  // namespace
 
-LentThread::LentThread(void (*body)(void*), void* context) {
-  std::unique_ptr<ThreadSlot> slot = parking_lot().take();
-  if (!slot) slot = new_thread();
-  {
-    std::lock_guard lock(slot->mutex);
-    slot->body = body;
-    slot->context = context;
-    slot->busy = true;
+void run_on_lent_thread(void (*body)(void*), void* context) {
+  lent_count.fetch_add(1, std::memory_order_acq_rel);
+  if (ThreadSlot* parked = parking_lot().take()) {
+    parked->give(body, context);
+    return;
   }
-  slot->work_given.notify_one();
-  slot_ = slot.release();
-}
-
-LentThread::~LentThread() {
-  std::unique_ptr<ThreadSlot> slot(slot_);
-  auto returned = [&] { return !slot->busy.load(std::memory_order_acquire); };
-  if (!spin_until(returned, kAnswerSpin)) {
-    std::unique_lock lock(slot->mutex);
-    slot->work_returned.wait(lock, returned);
+  auto slot = std::make_unique<ThreadSlot>();
+  slot->give(body, context);
+  try {
+    std::thread([raw = slot.get()] { serve(std::unique_ptr<ThreadSlot>(raw)); }).detach();
+    slot.release();  // the thread owns it now
+  } catch (const std::system_error& error) {
+    fatal(std::string("Failed to spawn the database worker thread: ") + error.what());
   }
-  if (parking_lot().park(slot)) return;
-  {
-    std::lock_guard lock(slot->mutex);
-    slot->end = true;
-  }
-  slot->work_given.notify_one();
-  slot->thread.join();
 }
 
 std::size_t parked_threads() { return parking_lot().size(); }
+
+std::size_t lent_threads() { return lent_count.load(std::memory_order_acquire); }
 
 }  // namespace quillmark::db::detail

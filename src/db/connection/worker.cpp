@@ -1,6 +1,8 @@
 // The worker thread behind a Connection: it opens the database, then runs queued jobs one
 // at a time until every handle is gone or a close is asked for, and closes the database.
 // The thread is lent for the connection's whole life and parks for the next one afterwards.
+// When the last handle goes, the thread closes the database on its own: the command that
+// dropped it goes on (and answers) without waiting for the close.
 //
 // Every state change happens under the mutex, so the condition variables never miss one;
 // the flags that the two sides wait for are atomic as well, so that each side can first
@@ -10,8 +12,8 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
-#include <optional>
 #include <string>
 
 #include "db/connection/connection.h"
@@ -23,20 +25,27 @@ namespace detail {
 
 class Worker {
  public:
-  ~Worker() {
+  // The last handle is gone: the thread finishes the queued work and closes the database.
+  void handles_gone() {
     {
       std::lock_guard lock(mutex_);
       handles_gone_ = true;
       has_work_.store(true, std::memory_order_release);
     }
     work_ready_.notify_one();
-    thread_.reset();  // waits until the database is closed
   }
 
-  // Starts the thread and waits for the outcome of the open.
-  Status start(std::string path) {
+  // Starts the thread and waits for the outcome of the open. The thread shares `self`
+  // until it has closed the database.
+  Status start(std::string path, std::shared_ptr<Worker> self) {
     path_ = std::move(path);
-    thread_.emplace([](void* self) { static_cast<Worker*>(self)->serve(); }, this);
+    keep_alive_ = std::move(self);
+    run_on_lent_thread(
+        [](void* raw) {
+          std::shared_ptr<Worker> worker = std::move(static_cast<Worker*>(raw)->keep_alive_);
+          worker->serve();
+        },
+        this);
     auto settled = [this] {
       return open_state_.load(std::memory_order_acquire) != OpenState::Pending;
     };
@@ -194,7 +203,7 @@ class Worker {
   std::atomic<OpenState> open_state_{OpenState::Pending};
   std::string open_error_;
   std::string path_;
-  std::optional<LentThread> thread_;
+  std::shared_ptr<Worker> keep_alive_;  // handed to the thread when it starts
 };
 
 bool run_and_wait(Worker& worker, Job& job) { return worker.run_and_wait(&job); }
@@ -207,8 +216,11 @@ void Connection::close() {
 
 Result<Connection> open_connection(const std::filesystem::path& path) {
   auto worker = std::make_shared<detail::Worker>();
-  QM_TRY(worker->start(path.string()));
-  return Connection(std::move(worker));
+  QM_TRY(worker->start(path.string(), worker));
+  // The handles share one owner whose release tells the worker that they are all gone.
+  detail::Worker* raw = worker.get();
+  return Connection(std::shared_ptr<detail::Worker>(
+      raw, [worker = std::move(worker)](detail::Worker* gone) { gone->handles_gone(); }));
 }
 
 }  // namespace quillmark::db
