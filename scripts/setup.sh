@@ -19,6 +19,13 @@ if ((${#missing[@]})); then
   DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
+# The interface's build tools need Node.js 20 or newer.
+node_major=$(node -p 'process.versions.node.split(".")[0]' 2>/dev/null || echo 0)
+if [ "$node_major" -lt 20 ]; then
+  echo "Node.js 20 or newer is needed to build the interface (found: $(node --version 2>/dev/null || echo none))." >&2
+  exit 1
+fi
+
 # npm packages, pinned by their lock files.
 for dir in third_party/sqlite-vec ui tests/e2e; do
   if [ -f "$dir/package-lock.json" ]; then
