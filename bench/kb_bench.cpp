@@ -168,11 +168,12 @@ Answer dispatch_and_wait(const dispatch::CommandTable& table, const std::string&
     }
     answer->set_value(Answer{std::move(response.text), at});
   });
+  std::size_t connections_before = db::detail::lent_threads();
   table.dispatch(std::move(invoke));
   Answer reply = future.get();
   // The command's connection closes on its own thread after the reply; let that finish
   // (untimed) so that it does not fall on the next measurement.
-  while (db::detail::lent_threads() != 0) std::this_thread::yield();
+  while (db::detail::lent_threads() > connections_before) std::this_thread::yield();
   return reply;
 }
 
