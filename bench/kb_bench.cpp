@@ -42,8 +42,6 @@ constexpr int kUsers = 10;
 constexpr int kProjectsPerUser = 5;
 constexpr int kOpenFlags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI |
                            SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
-const char* kKinds[] = {"codeSnippet", "documentation", "link",       "design",
-                        "openapi",     "note",          "githubRepo", "runbook"};
 const char* kTags[] = {"rust", "go",    "web",  "db",     "linux", "ops",   "api",
                        "ci",   "cloud", "perf", "design", "notes", "infra", "sec"};
 
