@@ -178,6 +178,13 @@ TEST(ConnectionTest, DroppedConnectionIsClosedAndItsThreadServesTheNextOne) {
       second->call([](sqlite3*) -> Result<std::thread::id> { return std::this_thread::get_id(); });
   EXPECT_EQ(*worker, first_worker) << "the parked thread is lent again";
   EXPECT_EQ(*text_of(*second, "SELECT CAST(count(*) AS TEXT) FROM kept"), "1");
+  Connection copy = *second;
+  for (int i = 2; i <= 6; ++i) {
+    Connection& use = i % 2 ? copy : *second;
+    ASSERT_TRUE(exec(use, "INSERT INTO kept VALUES (" + std::to_string(i) + ")").ok());
+  }
+  EXPECT_EQ(*text_of(copy, "SELECT group_concat(x) FROM kept"), "1,2,3,4,5,6")
+      << "served in the order sent";
   auto scratch = exec(*second, "SELECT * FROM scratch");
   ASSERT_FALSE(scratch.ok()) << "a new connection, not the old one";
   EXPECT_EQ(scratch.error().chain(), "no such table: scratch");
