@@ -2,7 +2,7 @@
 // The shared multi-threaded runtime on which every command body runs. It is created on
 // first use (by the setup hook or the first command, whichever comes first) and lives
 // until the process ends. Bodies may block (dialogs, database replies, network), so the
-// pool is wider than the processor count.
+// runtime is wider than the processor count.
 
 #include <chrono>
 #include <functional>
@@ -14,9 +14,11 @@ class thread_pool;
 
 namespace quillmark::runtime {
 
+// The executor for asio objects such as timers.
 asio::thread_pool& shared();
 
-// Starts `task` on the shared runtime and returns at once.
+// Starts `task` on one of the runtime's task threads and returns at once: the thread that
+// became idle last, else a new one up to the runtime's width, else the first to finish.
 void spawn(std::function<void()> task);
 
 // Allocator settings for a program whose commands allocate and free the same few megabytes
