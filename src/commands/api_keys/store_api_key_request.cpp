@@ -1,43 +1,12 @@
 #include "commands/api_keys/store_api_key_request.h"
 
-#include <cstdio>
+#include "contracts/debug/debug_text.h"
 
 namespace quillmark::commands {
 
 std::string debug_model_name(const std::optional<std::string>& name) {
   if (!name) return "None";
-  std::string out = "Some(\"";
-  for (unsigned char c : *name) {
-    switch (c) {
-      case '"':
-        out += "\\\"";
-        break;
-      case '\\':
-        out += "\\\\";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      case '\0':
-        out += "\\0";
-        break;
-      default:
-        if (c < 0x20 || c == 0x7f) {
-          char escaped[12];
-          std::snprintf(escaped, sizeof escaped, "\\u{%x}", c);
-          out += escaped;
-        } else {
-          out += static_cast<char>(c);
-        }
-    }
-  }
-  return out + "\")";
+  return "Some(" + contracts::debug_quote(*name) + ")";
 }
 
 }  // namespace quillmark::commands
