@@ -1,7 +1,7 @@
 #include "app_state/save.h"
 
-#include "app_state/atomic_file.h"
 #include "app_state/preference_json.h"
+#include "common/files/atomic_file.h"
 #include "common/log.h"
 #include "common/paths.h"
 #include "shell/app.h"
@@ -15,12 +15,12 @@ Status write_state_files(const fs::path& dir, const AppStateInner& state) {
   if (!preferences) {
     return Error("Failed to serialize preferences: " + preferences.error().chain());
   }
-  if (auto written = replace_file(dir / "preferences.json", *preferences); !written) {
+  if (auto written = files::replace_file(dir / "preferences.json", *preferences); !written) {
     return Error("Failed to write preferences: " + written.error().chain());
   }
   auto prompts = write_system_prompts(state.system_prompts);
   if (!prompts) return Error("Failed to serialize system prompts: " + prompts.error().chain());
-  if (auto written = replace_file(dir / "system_prompts.json", *prompts); !written) {
+  if (auto written = files::replace_file(dir / "system_prompts.json", *prompts); !written) {
     return Error("Failed to write system prompts: " + written.error().chain());
   }
   return ok_status();

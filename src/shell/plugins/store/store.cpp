@@ -3,13 +3,11 @@
 #include <asio/post.hpp>
 #include <asio/steady_timer.hpp>
 #include <asio/thread_pool.hpp>
-#include <cerrno>
-#include <cstring>
 #include <fstream>
 #include <map>
-#include <random>
 #include <system_error>
 
+#include "common/files/atomic_file.h"
 #include "common/paths.h"
 #include "common/runtime.h"
 
@@ -45,11 +43,6 @@ std::optional<Json> read_file(const fs::path& file) {
   Json parsed = Json::parse(text, nullptr, /*allow_exceptions=*/false);
   if (parsed.is_discarded() || !parsed.is_object()) return std::nullopt;
   return parsed;
-}
-
-std::string temp_name(const fs::path& file) {
-  std::random_device random;
-  return file.filename().string() + ".tmp-" + std::to_string(random());
 }
 
 }  // namespace
@@ -162,23 +155,11 @@ Status Store::write_locked(const Json& snapshot) {
   fs::create_directories(dir, error);
   if (error) return Error("failed to create " + dir.string() + ": " + error.message());
 
-  // Written beside the file and renamed over it, so a crash never leaves half a file.
-  const fs::path temp = dir / temp_name(path_);
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out << snapshot.dump(2, ' ', false, Json::error_handler_t::replace);
-    out.flush();
-    if (!out) {
-      fs::remove(temp, error);
-      return Error("failed to write " + path_.string() + ": " + std::strerror(errno));
-    }
-  }
-  fs::rename(temp, path_, error);
-  if (error) {
-    std::error_code ignored;
-    fs::remove(temp, ignored);
-    return Error("failed to write " + path_.string() + ": " + error.message());
-  }
+  // Written beside the file, flushed and renamed over it, so a crash never leaves half a file.
+  auto replaced =
+      files::replace_file(path_, snapshot.dump(2, ' ', false, Json::error_handler_t::replace));
+  if (!replaced)
+    return Error("failed to write " + path_.string() + ": " + replaced.error().outermost());
   return ok_status();
 }
 

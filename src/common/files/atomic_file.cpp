@@ -1,4 +1,4 @@
-#include "app_state/atomic_file.h"
+#include "common/files/atomic_file.h"
 
 #include <fcntl.h>
 #include <sys/random.h>
@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
-namespace quillmark::app_state {
+namespace quillmark::files {
 namespace {
 
 std::string system_error(const std::filesystem::path& file) {
@@ -60,4 +60,4 @@ Status replace_file(const std::filesystem::path& file, std::string_view text) {
   return ok_status();
 }
 
-}  // namespace quillmark::app_state
+}  // namespace quillmark::files

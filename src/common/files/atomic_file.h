@@ -7,9 +7,9 @@
 
 #include "common/result.h"
 
-namespace quillmark::app_state {
+namespace quillmark::files {
 
 // The cause of a failure is the file system's description.
 Status replace_file(const std::filesystem::path& file, std::string_view text);
 
-}  // namespace quillmark::app_state
+}  // namespace quillmark::files
