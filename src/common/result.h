@@ -130,3 +130,11 @@ inline Status ok_status() { return {}; }
   auto tmp = (expr);                        \
   if (!tmp) return std::move(tmp).error();  \
   name = std::move(tmp).value()
+
+// QM_TRY_ASSIGN with a context message put in front of the failure's chain.
+#define QM_TRY_ASSIGN_CONTEXT(name, expr, message) \
+  QM_TRY_ASSIGN_CONTEXT_IMPL(QM_CONCAT(qm_try_, __LINE__), name, expr, message)
+#define QM_TRY_ASSIGN_CONTEXT_IMPL(tmp, name, expr, message) \
+  auto tmp = (expr);                                         \
+  if (!tmp) return std::move(tmp).error().context(message);  \
+  name = std::move(tmp).value()

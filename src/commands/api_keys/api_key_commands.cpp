@@ -21,7 +21,7 @@ constexpr std::string_view kTarget = "commands::api_keys";
 std::string provider_name(ClientType type) { return std::string(client_type_name(type)); }
 
 Error lock_failure(const Error& cause) {
-  return Error("Failed to lock app state: " + cause.outermost());
+  return cause.context("Failed to lock app state: " + cause.outermost());
 }
 
 // The first configuration for that provider whose completion model equals the name
@@ -123,7 +123,7 @@ Result<dispatch::Reply> delete_user_api_key(const shell::Invoke& invoke) {
   }
 
   if (auto saved = app_state::save_app_state(*invoke.app); !saved) {
-    return Error("Failed to save app state: " + saved.error().outermost());
+    return saved.error().context("Failed to save app state: " + saved.error().outermost());
   }
   return answer(invoke, {true, "API key deleted successfully for " + provider_name(provider)});
 }

@@ -24,17 +24,23 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The fixed text the page sees, with the system's reason behind it for the log.
+Error io_failure(std::string what, const std::error_code& ec) {
+  return Error(ec.message()).context(std::move(what));
+}
+
 Result<std::string> read_whole_file(const std::string& path) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return Error("cannot open " + path);
+  if (fd < 0) return io_failure("cannot open " + path, {errno, std::generic_category()});
   std::string bytes;
   char buffer[1 << 16];
   for (;;) {
     ssize_t count = ::read(fd, buffer, sizeof buffer);
     if (count < 0) {
       if (errno == EINTR) continue;
+      std::error_code cause{errno, std::generic_category()};
       ::close(fd);
-      return Error("cannot read " + path);
+      return io_failure("cannot read " + path, cause);
     }
     if (count == 0) break;
     bytes.append(buffer, static_cast<std::size_t>(count));
@@ -47,19 +53,19 @@ Result<std::string> read_whole_file(const std::string& path) {
 
 Result<std::string> add_file(const shell::Invoke& invoke) {
   QM_TRY_ASSIGN(auto request, dispatch::required<contracts::FileUploadRequest>(invoke, "request"));
-  auto data_dir = paths::app_data_dir();
-  if (!data_dir) return Error("Failed to get application data directory");
-  const fs::path files_dir = *data_dir / "files";
+  QM_TRY_ASSIGN_CONTEXT(fs::path data_dir, paths::app_data_dir(),
+                        "Failed to get application data directory");
+  const fs::path files_dir = data_dir / "files";
   std::error_code ec;
   fs::create_directories(files_dir / "documents", ec);
-  if (ec) return Error("Failed to create documents directory");
+  if (ec) return io_failure("Failed to create documents directory", ec);
   fs::create_directories(files_dir / "images", ec);
-  if (ec) return Error("Failed to create images directory");
+  if (ec) return io_failure("Failed to create images directory", ec);
 
   std::string id = contracts::new_uuid_v7();
-  auto bytes = read_whole_file(request.file_path);
-  if (!bytes) return Error("Failed to read file contents");
-  std::string hash = contracts::sha256_hex(*bytes);
+  QM_TRY_ASSIGN_CONTEXT(std::string bytes, read_whole_file(request.file_path),
+                        "Failed to read file contents");
+  std::string hash = contracts::sha256_hex(bytes);
   auto extension = file_extension(request.file_path);
   std::string file_type(file_type_for_extension(extension ? lower_case(*extension) : ""));
   QM_TRY(db::validate_file_record(id, file_type));
@@ -67,9 +73,9 @@ Result<std::string> add_file(const shell::Invoke& invoke) {
   const char* folder = file_type == "image" ? "images" : "documents";
   const fs::path stored = files_dir / folder / stored_file_name(id, extension);
   fs::copy_file(request.file_path, stored, fs::copy_options::overwrite_existing, ec);
-  if (ec) return Error("Failed to copy file to storage");
+  if (ec) return io_failure("Failed to copy file to storage", ec);
   auto size = fs::file_size(stored, ec);
-  if (ec) return Error("Failed to get file metadata");
+  if (ec) return io_failure("Failed to get file metadata", ec);
 
   contracts::FileModel file;
   file.id = id;
@@ -83,9 +89,9 @@ Result<std::string> add_file(const shell::Invoke& invoke) {
   file.updated_at = file.created_at;
   file.sync_status = "pending";
 
-  auto repository = db::FilesRepository::open();
-  if (!repository) return Error("Failed to intialise file repository");
-  if (!repository->insert(file)) return Error("Failed to insert file into database");
+  QM_TRY_ASSIGN_CONTEXT(auto repository, db::FilesRepository::open(),
+                        "Failed to intialise file repository");
+  QM_TRY_CONTEXT(repository.insert(file), "Failed to insert file into database");
   std::string reply;
   json::append_json_string(reply, id);
   return reply;

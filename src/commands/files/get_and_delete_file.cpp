@@ -33,29 +33,30 @@ bool is_blank(std::string_view text) {
 Result<std::string> get_file(const shell::Invoke& invoke) {
   QM_TRY_ASSIGN(std::string file_id, dispatch::required_text(invoke, "fileId"));
   if (is_blank(file_id)) return Error("File id cannot be empty");
-  auto repository = db::FilesRepository::open();
-  if (!repository) return Error("Failed to intialise file repository");
-  auto found = repository->find_by_id(file_id);
-  if (!found) return Error("Failed to retrieve file from database");
-  if (!found->has_value()) return std::string(kNullReply);
-  return contracts::write_file_model_snake_case(**found);
+  QM_TRY_ASSIGN_CONTEXT(auto repository, db::FilesRepository::open(),
+                        "Failed to intialise file repository");
+  QM_TRY_ASSIGN_CONTEXT(auto found, repository.find_by_id(file_id),
+                        "Failed to retrieve file from database");
+  if (!found) return std::string(kNullReply);
+  return contracts::write_file_model_snake_case(*found);
 }
 
 Result<std::string> delete_file(const shell::Invoke& invoke) {
   QM_TRY_ASSIGN(std::string file_id, dispatch::required_text(invoke, "fileId"));
   if (is_blank(file_id)) return Error("File id cannot be empty");
-  auto repository = db::FilesRepository::open();
-  if (!repository) return Error("Failed to initialise file repository");
-  auto found = repository->find_by_id(file_id);
-  if (!found) return Error("failed to retrieve file from database");
-  if (!found->has_value()) return Error("File not found with id: " + file_id);
-  if (!repository->remove(file_id)) return Error("Failed to delete file from database");
-  const std::string& stored = (*found)->file_path;
+  QM_TRY_ASSIGN_CONTEXT(auto repository, db::FilesRepository::open(),
+                        "Failed to initialise file repository");
+  QM_TRY_ASSIGN_CONTEXT(auto found, repository.find_by_id(file_id),
+                        "failed to retrieve file from database");
+  if (!found) return Error("File not found with id: " + file_id);
+  QM_TRY_CONTEXT(repository.remove(file_id), "Failed to delete file from database");
+  const std::string& stored = found->file_path;
   std::error_code ec;
   auto status = std::filesystem::symlink_status(stored, ec);
   if (ec || !std::filesystem::exists(status)) return std::string(kNullReply);
   if (!std::filesystem::remove(stored, ec) || ec) {
-    return Error("Failed to delete physical file: " + stored);
+    return Error(ec ? ec.message() : "not removed")
+        .context("Failed to delete physical file: " + stored);
   }
   log::debug(kCommandsTarget, "Successfully deleted file with id: " + file_id);
   return std::string(kNullReply);

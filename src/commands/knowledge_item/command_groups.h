@@ -7,6 +7,8 @@ namespace quillmark::commands::knowledge_item {
 
 inline constexpr const char* kRepositoryOpenFailed =
     "Failed to initialize knowledge item repository";
+inline constexpr const char* kConversionFailed =
+    "Failed to convert KnowledgeItemModel to KnowledgeItem";
 
 void add_list_commands(dispatch::CommandTable& table);
 void add_single_item_commands(dispatch::CommandTable& table);

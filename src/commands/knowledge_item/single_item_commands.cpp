@@ -20,46 +20,42 @@ Result<std::string> create_knowledge_item(const shell::Invoke& invoke) {
   // The row is complete before a connection is opened.
   std::int64_t now = db::now_unix_seconds();
   auto model = knowledge_item_model_from_request(request, contracts::new_uuid_v7(), now);
-  auto repository = KnowledgeItemsRepository::open();
-  if (!repository) return Error(kRepositoryOpenFailed);
-  if (!repository->insert(model)) return Error("Failed to insert knowledge item into database");
+  QM_TRY_ASSIGN_CONTEXT(auto repository, KnowledgeItemsRepository::open(), kRepositoryOpenFailed);
+  QM_TRY_CONTEXT(repository.insert(model), "Failed to insert knowledge item into database");
   return std::string(kNullReply);
 }
 
 Result<std::string> get_knowledge_item(const shell::Invoke& invoke) {
   QM_TRY_ASSIGN(std::string user_id, dispatch::required_text(invoke, "userId"));
   QM_TRY_ASSIGN(std::string id, dispatch::required_text(invoke, "id"));
-  auto repository = KnowledgeItemsRepository::open();
-  if (!repository) return Error(kRepositoryOpenFailed);
-  auto found = repository->find_by_id(user_id, id);
-  if (!found) return Error("Failed to find knowledge item by id.");
-  if (!found->has_value()) return std::string(kNullReply);
-  auto item = contracts::knowledge_item_from_model(std::move(**found));
-  if (!item) return Error("Failed to convert KnowledgeItemModel to KnowledgeItem");
-  return contracts::write_knowledge_item(*item);
+  QM_TRY_ASSIGN_CONTEXT(auto repository, KnowledgeItemsRepository::open(), kRepositoryOpenFailed);
+  QM_TRY_ASSIGN_CONTEXT(auto found, repository.find_by_id(user_id, id),
+                        "Failed to find knowledge item by id.");
+  if (!found) return std::string(kNullReply);
+  QM_TRY_ASSIGN_CONTEXT(auto item, contracts::knowledge_item_from_model(std::move(*found)),
+                        kConversionFailed);
+  return contracts::write_knowledge_item(item);
 }
 
 Result<std::string> delete_knowledge_item(const shell::Invoke& invoke) {
   QM_TRY_ASSIGN(std::string user_id, dispatch::required_text(invoke, "userId"));
   QM_TRY_ASSIGN(std::string id, dispatch::required_text(invoke, "id"));
-  auto repository = KnowledgeItemsRepository::open();
-  if (!repository) return Error(kRepositoryOpenFailed);
-  if (!repository->remove(user_id, id)) return Error("Failed to delete knowledge item.");
+  QM_TRY_ASSIGN_CONTEXT(auto repository, KnowledgeItemsRepository::open(), kRepositoryOpenFailed);
+  QM_TRY_CONTEXT(repository.remove(user_id, id), "Failed to delete knowledge item.");
   return std::string(kNullReply);
 }
 
 Result<std::string> get_knowledge_item_with_file(const shell::Invoke& invoke) {
   QM_TRY_ASSIGN(std::string user_id, dispatch::required_text(invoke, "userId"));
   QM_TRY_ASSIGN(std::string id, dispatch::required_text(invoke, "id"));
-  auto repository = KnowledgeItemsRepository::open();
-  if (!repository) return Error(kRepositoryOpenFailed);
-  auto found = repository->find_by_id_with_file(user_id, id);
-  if (!found) return Error("Failed to find knowledge item by id.");
-  if (!found->has_value()) return std::string(kNullReply);
-  auto item = contracts::knowledge_item_from_model(std::move((*found)->item));
-  if (!item) return Error("Failed to convert KnowledgeItemModel to KnowledgeItem");
-  const auto& file = (*found)->file;
-  return "{\"knowledgeItem\":" + contracts::write_knowledge_item(*item) + ",\"file\":" +
+  QM_TRY_ASSIGN_CONTEXT(auto repository, KnowledgeItemsRepository::open(), kRepositoryOpenFailed);
+  QM_TRY_ASSIGN_CONTEXT(auto found, repository.find_by_id_with_file(user_id, id),
+                        "Failed to find knowledge item by id.");
+  if (!found) return std::string(kNullReply);
+  QM_TRY_ASSIGN_CONTEXT(auto item, contracts::knowledge_item_from_model(std::move(found->item)),
+                        kConversionFailed);
+  const auto& file = found->file;
+  return "{\"knowledgeItem\":" + contracts::write_knowledge_item(item) + ",\"file\":" +
          (file ? contracts::write_file_model_camel_case(*file) : std::string(kNullReply)) + "}";
 }
 

@@ -17,35 +17,31 @@ using db::KnowledgeItemsRepository;
 // The user's item, or the command's failure text.
 Result<KnowledgeItemModel> find_users_item(KnowledgeItemsRepository& repository,
                                            const std::string& user_id, const std::string& id) {
-  auto found = repository.find_by_id(user_id, id);
-  if (!found) return Error("Failed to find knowledge item by id.");
-  if (!found->has_value()) return Error("knowledge item not found");
-  return std::move(**found);
+  QM_TRY_ASSIGN_CONTEXT(auto found, repository.find_by_id(user_id, id),
+                        "Failed to find knowledge item by id.");
+  if (!found) return Error("knowledge item not found");
+  return std::move(*found);
 }
 
 Result<std::string> update_knowledge_item(const shell::Invoke& invoke) {
   QM_TRY_ASSIGN(auto request, dispatch::required<UpdateKnowledgeItemRequest>(invoke, "request"));
-  auto repository = KnowledgeItemsRepository::open();
-  if (!repository) return Error(kRepositoryOpenFailed);
-  QM_TRY_ASSIGN(KnowledgeItemModel model,
-                find_users_item(*repository, request.user_id, request.id));
-  if (!apply_knowledge_item_update(model, request)) {
-    return Error("Failed to apply updates to knowledge item.");
-  }
-  if (!repository->update(model)) return Error("Failed to update knowledge item.");
-  auto item = contracts::knowledge_item_from_model(std::move(model));
-  if (!item) return Error("Failed to convert KnowledgeItemModel to KnowledgeItem");
-  return contracts::write_knowledge_item(*item);
+  QM_TRY_ASSIGN_CONTEXT(auto repository, KnowledgeItemsRepository::open(), kRepositoryOpenFailed);
+  QM_TRY_ASSIGN(KnowledgeItemModel model, find_users_item(repository, request.user_id, request.id));
+  QM_TRY_CONTEXT(apply_knowledge_item_update(model, request),
+                 "Failed to apply updates to knowledge item.");
+  QM_TRY_CONTEXT(repository.update(model), "Failed to update knowledge item.");
+  QM_TRY_ASSIGN_CONTEXT(auto item, contracts::knowledge_item_from_model(std::move(model)),
+                        kConversionFailed);
+  return contracts::write_knowledge_item(item);
 }
 
 Result<std::string> toggle_knowledge_item_as_favourite(const shell::Invoke& invoke) {
   QM_TRY_ASSIGN(std::string user_id, dispatch::required_text(invoke, "userId"));
   QM_TRY_ASSIGN(std::string id, dispatch::required_text(invoke, "id"));
-  auto repository = KnowledgeItemsRepository::open();
-  if (!repository) return Error(kRepositoryOpenFailed);
-  QM_TRY_ASSIGN(KnowledgeItemModel model, find_users_item(*repository, user_id, id));
+  QM_TRY_ASSIGN_CONTEXT(auto repository, KnowledgeItemsRepository::open(), kRepositoryOpenFailed);
+  QM_TRY_ASSIGN(KnowledgeItemModel model, find_users_item(repository, user_id, id));
   model.is_favourite = !model.is_favourite;
-  if (!repository->update(model)) return Error("Failed to update knowledge item.");
+  QM_TRY_CONTEXT(repository.update(model), "Failed to update knowledge item.");
   return std::string(kNullReply);
 }
 

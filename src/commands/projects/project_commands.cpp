@@ -23,16 +23,15 @@ Result<std::string> get_projects(const shell::Invoke& invoke) {
   QM_TRY_ASSIGN(std::string user_id, dispatch::required_text(invoke, "userId"));
   QM_TRY_ASSIGN(auto limit, dispatch::optional_u64(invoke, "limit"));
   QM_TRY_ASSIGN(auto offset, dispatch::optional_u64(invoke, "offset"));
-  auto repository = ProjectsRepository::open();
-  if (!repository) return Error(kRepositoryOpenFailed);
-  auto rows = repository->find_all(user_id, limit, offset);
-  if (!rows) return Error("Failed to find all projects");
+  QM_TRY_ASSIGN_CONTEXT(auto repository, ProjectsRepository::open(), kRepositoryOpenFailed);
+  QM_TRY_ASSIGN_CONTEXT(auto rows, repository.find_all(user_id, limit, offset),
+                        "Failed to find all projects");
   std::vector<Project> projects;
-  projects.reserve(rows->size());
-  for (auto& row : *rows) {
-    auto project = contracts::project_from_model(std::move(row));
-    if (!project) return Error("Failed to convert ProjectModels to Projects");
-    projects.push_back(std::move(project).value());
+  projects.reserve(rows.size());
+  for (auto& row : rows) {
+    QM_TRY_ASSIGN_CONTEXT(auto project, contracts::project_from_model(std::move(row)),
+                          "Failed to convert ProjectModels to Projects");
+    projects.push_back(std::move(project));
   }
   return contracts::write_project_list(projects);
 }
@@ -40,48 +39,46 @@ Result<std::string> get_projects(const shell::Invoke& invoke) {
 Result<std::string> get_project(const shell::Invoke& invoke) {
   QM_TRY_ASSIGN(std::string user_id, dispatch::required_text(invoke, "userId"));
   QM_TRY_ASSIGN(std::string id, dispatch::required_text(invoke, "id"));
-  auto repository = ProjectsRepository::open();
-  if (!repository) return Error(kRepositoryOpenFailed);
-  auto found = repository->find_by_id(id, user_id);
-  if (!found) return Error("Failed to find project by id");
-  if (!found->has_value()) return std::string(kNullReply);
-  auto project = contracts::project_from_model(std::move(**found));
-  if (!project) return Error("Failed to convert ProjectModel to Project");
-  return contracts::write_project(*project);
+  QM_TRY_ASSIGN_CONTEXT(auto repository, ProjectsRepository::open(), kRepositoryOpenFailed);
+  QM_TRY_ASSIGN_CONTEXT(auto found, repository.find_by_id(id, user_id),
+                        "Failed to find project by id");
+  if (!found) return std::string(kNullReply);
+  QM_TRY_ASSIGN_CONTEXT(auto project, contracts::project_from_model(std::move(*found)),
+                        "Failed to convert ProjectModel to Project");
+  return contracts::write_project(project);
 }
 
 Result<std::string> create_project(const shell::Invoke& invoke) {
   QM_TRY_ASSIGN(auto request, dispatch::required<CreateProjectRequest>(invoke, "request"));
-  auto model = contracts::project_model_from_request(request, contracts::new_uuid_v7(),
-                                                     db::now_unix_seconds());
-  if (!model) return Error("Failed to parse request into ProjectModel");
-  auto repository = ProjectsRepository::open();
-  if (!repository) return Error(kRepositoryOpenFailed);
-  if (!repository->insert(*model)) return Error("Failed to insert project into database");
+  QM_TRY_ASSIGN_CONTEXT(auto model,
+                        contracts::project_model_from_request(request, contracts::new_uuid_v7(),
+                                                              db::now_unix_seconds()),
+                        "Failed to parse request into ProjectModel");
+  QM_TRY_ASSIGN_CONTEXT(auto repository, ProjectsRepository::open(), kRepositoryOpenFailed);
+  QM_TRY_CONTEXT(repository.insert(model), "Failed to insert project into database");
   return std::string(kNullReply);
 }
 
 Result<std::string> update_project(const shell::Invoke& invoke) {
   QM_TRY_ASSIGN(std::string user_id, dispatch::required_text(invoke, "userId"));
   QM_TRY_ASSIGN(auto request, dispatch::required<UpdateProjectRequest>(invoke, "request"));
-  auto repository = ProjectsRepository::open();
-  if (!repository) return Error(kRepositoryOpenFailed);
-  auto found = repository->find_by_id(request.id, user_id);
-  if (!found) return Error("Failed to find project by id");
-  if (!found->has_value()) return Error("Project with id '" + request.id + "' not found");
-  auto updated =
-      contracts::apply_project_update(std::move(**found), request, db::now_unix_seconds());
-  if (!updated) return Error("Failed to apply updates to project");
-  if (!repository->update(*updated)) return Error("Failed to update project");
+  QM_TRY_ASSIGN_CONTEXT(auto repository, ProjectsRepository::open(), kRepositoryOpenFailed);
+  QM_TRY_ASSIGN_CONTEXT(auto found, repository.find_by_id(request.id, user_id),
+                        "Failed to find project by id");
+  if (!found) return Error("Project with id '" + request.id + "' not found");
+  QM_TRY_ASSIGN_CONTEXT(
+      auto updated,
+      contracts::apply_project_update(std::move(*found), request, db::now_unix_seconds()),
+      "Failed to apply updates to project");
+  QM_TRY_CONTEXT(repository.update(updated), "Failed to update project");
   return std::string(kNullReply);
 }
 
 Result<std::string> delete_project(const shell::Invoke& invoke) {
   QM_TRY_ASSIGN(std::string user_id, dispatch::required_text(invoke, "userId"));
   QM_TRY_ASSIGN(auto request, dispatch::required<DeleteProjectRequest>(invoke, "request"));
-  auto repository = ProjectsRepository::open();
-  if (!repository) return Error(kRepositoryOpenFailed);
-  if (!repository->remove(request.id, user_id)) return Error("Failed to delete project");
+  QM_TRY_ASSIGN_CONTEXT(auto repository, ProjectsRepository::open(), kRepositoryOpenFailed);
+  QM_TRY_CONTEXT(repository.remove(request.id, user_id), "Failed to delete project");
   return std::string(kNullReply);
 }
 
