@@ -27,8 +27,4 @@ void CommandTable::run_body(const CommandBody& body, const shell::Invoke& invoke
   }
 }
 
-std::string command_not_found(std::string_view name) {
-  return "Command " + std::string(name) + " not found";
-}
-
 }  // namespace quillmark::dispatch

@@ -53,7 +53,4 @@ class CommandTable {
   std::map<std::string, CommandBody, std::less<>> bodies_;
 };
 
-// "Command <name> not found"
-std::string command_not_found(std::string_view name);
-
 }  // namespace quillmark::dispatch

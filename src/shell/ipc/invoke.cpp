@@ -13,4 +13,8 @@ const std::string* Invoke::header(std::string_view name) const {
   return nullptr;
 }
 
+std::string command_not_found(std::string_view name) {
+  return "Command " + std::string(name) + " not found";
+}
+
 }  // namespace quillmark::shell

@@ -9,6 +9,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -78,5 +79,8 @@ struct Invoke {
   const Json* json_payload() const { return std::get_if<Json>(&payload); }
   const std::string* header(std::string_view name) const;
 };
+
+// The refusal of a call that no handler takes: "Command <name> not found".
+std::string command_not_found(std::string_view name);
 
 }  // namespace quillmark::shell

@@ -38,7 +38,7 @@ void PluginCommands::route(Invoke invoke) const {
   }
   auto found = handlers_.find(invoke.command);
   if (found == handlers_.end()) {
-    invoke.responder.reject("Command " + invoke.command + " not found");
+    invoke.responder.reject(command_not_found(invoke.command));
     return;
   }
   found->second(std::move(invoke));

@@ -11,6 +11,7 @@
 namespace quillmark::dispatch {
 namespace {
 
+using shell::command_not_found;
 using shell::InvokeResponse;
 
 // Runs one call through a table and waits for its answer.

@@ -197,7 +197,7 @@ void GtkShellApp::route(Invoke invoke) {
   auto responder = invoke.responder;
   std::string name = invoke.command;
   if (!builder_.invoke_handler || !builder_.invoke_handler(std::move(invoke))) {
-    responder.reject("Command " + name + " not found");
+    responder.reject(command_not_found(name));
   }
 }
 

@@ -35,7 +35,7 @@ void PluginRouter::run(const Invoke& invoke,
                        const std::vector<const permissions::CommandGrant*>& grants) const {
   auto handler = table_.find(invoke.command);
   if (handler == table_.end()) {
-    invoke.responder.reject("Command " + invoke.command + " not found");
+    invoke.responder.reject(command_not_found(invoke.command));
     return;
   }
   auto bar = invoke.command.find('|');
