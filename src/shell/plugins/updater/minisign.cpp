@@ -7,6 +7,8 @@
 #include <optional>
 #include <vector>
 
+#include "common/secrets/base64.h"
+
 namespace quillmark::shell::updater::minisign {
 namespace {
 
@@ -19,15 +21,9 @@ bool init_sodium() {
 }
 
 std::optional<std::string> decode_base64(std::string_view text) {
-  std::string out(text.size() / 4 * 3 + 3, '\0');
-  std::size_t length = 0;
-  if (sodium_base642bin(reinterpret_cast<unsigned char*>(out.data()), out.size(), text.data(),
-                        text.size(), nullptr, &length, nullptr,
-                        sodium_base64_VARIANT_ORIGINAL) != 0) {
-    return std::nullopt;
-  }
-  out.resize(length);
-  return out;
+  auto bytes = secrets::base64_decode(text);
+  if (!bytes) return std::nullopt;
+  return std::string(bytes->begin(), bytes->end());
 }
 
 // The file's lines without their line ends; one final line end is allowed.

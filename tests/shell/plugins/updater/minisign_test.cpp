@@ -76,14 +76,15 @@ TEST_F(MinisignTest, RefusesMalformedKeysAndSignatures) {
   const std::string good = key_.sign("data", SignatureFormat::Prehashed);
   const std::string key_file =
       "untrusted comment: minisign public key\n" + testing::read_file(dir_ / "release.pub");
-  for (const std::string& text : {std::string("not base64!"), base64("just one line\n"),
-                                  base64(key_file), base64("untrusted comment: x\nRWQ=\n"), good}) {
+  for (const std::string& text :
+       {std::string("not base64!"), base64("just one line\n"), base64(key_file),
+        base64("untrusted comment: x\nRWQ=\n"), good, key_.pubkey_setting() + "!!"}) {
     EXPECT_FALSE(parse_public_key(text).ok()) << text;
   }
   for (const std::string& text :
        {std::string("%%%"), key_.pubkey_setting(), base64("untrusted comment: a\nb\nc\nd\n"),
         replace_signature_line(good, 2, "untrusted comment: moved"),
-        replace_signature_line(good, 3, "AAAA")}) {
+        replace_signature_line(good, 3, "AAAA"), good + "#"}) {
     EXPECT_FALSE(parse_signature(text).ok()) << text;
   }
 }
