@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "common/json/document_text.h"
-#include "common/json/utf8.h"
+#include "common/text/utf8.h"
 #include "contracts/knowledge_item/documents.h"
 
 namespace quillmark::contracts {
@@ -183,7 +183,7 @@ TEST(ParseTopLevel, TheQuickPathAgreesWithTheFullParser) {
 }  // namespace
 }  // namespace quillmark::json
 
-namespace quillmark::json {
+namespace quillmark::text {
 namespace {
 
 TEST(Utf8, ReplacesEveryBrokenByte) {
@@ -191,7 +191,10 @@ TEST(Utf8, ReplacesEveryBrokenByte) {
   EXPECT_EQ(to_valid_utf8("/home/\xFF\xC3/x"), "/home/\xEF\xBF\xBD\xEF\xBF\xBD/x");
   EXPECT_FALSE(is_valid_utf8("\xED\xA0\x80"));
   EXPECT_TRUE(is_valid_utf8("\xF0\x9F\x98\x80"));
+  // A cut-off sequence is one piece to the lossy reader and two bytes to the JSON writer.
+  EXPECT_EQ(lossy_utf8("\xE2\x82x"), "\xEF\xBF\xBDx");
+  EXPECT_EQ(to_valid_utf8("\xE2\x82x"), "\xEF\xBF\xBD\xEF\xBF\xBDx");
 }
 
 }  // namespace
-}  // namespace quillmark::json
+}  // namespace quillmark::text

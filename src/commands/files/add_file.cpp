@@ -9,7 +9,7 @@
 #include "commands/files/file_commands.h"
 #include "commands/files/file_types.h"
 #include "common/json/compact_writer.h"
-#include "common/json/utf8.h"
+#include "common/text/utf8.h"
 #include "common/paths.h"
 #include "contracts/file/file_model.h"
 #include "contracts/support/sha256.h"
@@ -80,7 +80,7 @@ Result<std::string> add_file(const shell::Invoke& invoke) {
   contracts::FileModel file;
   file.id = id;
   file.original_name = request.original_name;
-  file.file_path = json::to_valid_utf8(stored.string());
+  file.file_path = text::to_valid_utf8(stored.string());
   file.file_type = file_type;
   file.file_size = static_cast<std::int64_t>(size);
   file.mime_type = media_type_for_name(stored.filename().string());

@@ -6,7 +6,7 @@
 #include <array>
 #include <utility>
 
-#include "common/json/utf8.h"
+#include "common/text/utf8.h"
 
 namespace quillmark::commands::files {
 namespace {
@@ -83,7 +83,7 @@ std::optional<std::string> file_extension(std::string_view path) {
   auto dot = name.rfind('.');
   if (dot == std::string_view::npos || dot == 0) return std::nullopt;
   std::string_view extension = name.substr(dot + 1);
-  if (!json::is_valid_utf8(extension)) return std::string();
+  if (!text::is_valid_utf8(extension)) return std::string();
   return std::string(extension);
 }
 

@@ -1,5 +1,5 @@
 #include "common/http/http_client.h"
-#include "common/text/lossy_utf8.h"
+#include "common/text/utf8.h"
 
 #include <curl/curl.h>
 #include <strings.h>

@@ -1,6 +1,6 @@
 #include "common/http/url.h"
 
-#include "common/text/lossy_utf8.h"
+#include "common/text/utf8.h"
 
 #include "common/http/http_client.h"
 

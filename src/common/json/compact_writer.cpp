@@ -1,6 +1,6 @@
 #include "common/json/compact_writer.h"
 
-#include "common/json/utf8.h"
+#include "common/text/utf8.h"
 
 namespace quillmark::json {
 
@@ -23,13 +23,13 @@ void append_json_string(std::string& out, std::string_view text) {
     }
     auto c = static_cast<unsigned char>(text[i]);
     if (c >= 0x80) {
-      std::size_t length = utf8_sequence_length(text, i);
-      if (length == 0) {
+      const text::Utf8Unit unit = text::utf8_unit_at(text, i);
+      if (!unit.well_formed) {
         out += "\xEF\xBF\xBD";
         ++i;
       } else {
-        out.append(text.substr(i, length));
-        i += length;
+        out.append(text.substr(i, unit.length));
+        i += unit.length;
       }
       continue;
     }

@@ -1,6 +1,6 @@
 #include "common/json/document_text.h"
 
-#include "common/json/utf8.h"
+#include "common/text/utf8.h"
 
 namespace quillmark::json {
 namespace {
@@ -181,9 +181,9 @@ class QuickReader {
       }
       if (c < 0x20 || c >= 0x80) {
         if (c < 0x20) return false;
-        std::size_t length = utf8_sequence_length(text_, at_);
-        if (length == 0) return false;
-        at_ += length;
+        const text::Utf8Unit unit = text::utf8_unit_at(text_, at_);
+        if (!unit.well_formed) return false;
+        at_ += unit.length;
         continue;
       }
       if (c == '\\') {

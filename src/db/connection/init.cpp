@@ -8,6 +8,7 @@
 #include "common/fatal.h"
 #include "common/log.h"
 #include "common/paths.h"
+#include "common/text/utf8.h"
 #include "db/connection/connection.h"
 #include "db/migrations/migrations.h"
 #include "db/utils/statement.h"
@@ -21,49 +22,6 @@ constexpr std::string_view kTarget = "db::connection";
 void register_vector_extension_once() {
   static std::once_flag registered;
   std::call_once(registered, register_vector_extension);
-}
-
-// The path as UTF-8 text. Each maximal piece that is not valid UTF-8 becomes one U+FFFD,
-// as Unicode recommends for lossy conversion.
-std::string display_text(const std::filesystem::path& path) {
-  const std::string& bytes = path.native();
-  auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
-  std::string out;
-  out.reserve(bytes.size());
-  std::size_t i = 0;
-  while (i < bytes.size()) {
-    unsigned char lead = byte(i);
-    std::size_t length = 0;
-    unsigned char low = 0x80, high = 0xBF;  // allowed range of the second byte
-    if (lead < 0x80) {
-      length = 1;
-    } else if (lead >= 0xC2 && lead <= 0xDF) {
-      length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-      length = 3;
-      if (lead == 0xE0) low = 0xA0;   // no overlong forms
-      if (lead == 0xED) high = 0x9F;  // no surrogates
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-      length = 4;
-      if (lead == 0xF0) low = 0x90;
-      if (lead == 0xF4) high = 0x8F;  // nothing past U+10FFFF
-    }
-    std::size_t good = length == 0 ? 0 : 1;
-    while (good > 0 && good < length && i + good < bytes.size()) {
-      unsigned char next = byte(i + good);
-      bool fits = good == 1 ? (next >= low && next <= high) : (next & 0xC0) == 0x80;
-      if (!fits) break;
-      ++good;
-    }
-    if (length != 0 && good == length) {
-      out.append(bytes, i, length);
-      i += length;
-    } else {
-      out += "\xEF\xBF\xBD";
-      i += good == 0 ? 1 : good;
-    }
-  }
-  return out;
 }
 
 Status test_connection(sqlite3* db) {
@@ -97,7 +55,7 @@ Status prepare_database_file(const std::filesystem::path& database_file) {
     std::filesystem::create_directories(database_file.parent_path(), error);
     if (error) return Error(error.message());
   }
-  std::string shown = display_text(database_file);
+  std::string shown = text::lossy_utf8(database_file.native());
   std::cout << "Database path: " << shown << std::endl;
   log::info(kTarget, "Database initialized at: " + shown);
 

@@ -1,6 +1,6 @@
 #include "shell/assets/request_path.h"
 
-#include "common/text/lossy_utf8.h"
+#include "common/text/utf8.h"
 
 namespace quillmark::shell::assets {
 namespace {

@@ -1,7 +1,7 @@
 #include "shell/assets/serve.h"
 
 #include "common/log.h"
-#include "common/text/lossy_utf8.h"
+#include "common/text/utf8.h"
 #include "shell/assets/content_type.h"
 #include "shell/assets/page_policy.h"
 #include "shell/assets/request_path.h"

@@ -14,7 +14,7 @@
 #include <sstream>
 
 #include "common/log.h"
-#include "common/text/lossy_utf8.h"
+#include "common/text/utf8.h"
 
 namespace quillmark::shell::single_instance {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "common/text/lossy_utf8.h"
+#include "common/text/utf8.h"
 
 namespace quillmark::shell::assets {
 namespace {
