@@ -7,6 +7,7 @@ import { appConfig } from "@/config/app-config";
 import { TokenStore } from "@/auth/token-store";
 import { queryClient } from "@/lib/query-client";
 import { setTokenProvider, setupApiClient } from "@/packages/api-client";
+import "@/components/code-block/prism-global";
 import { AppShell } from "./app-shell";
 import "./index.css";
 
