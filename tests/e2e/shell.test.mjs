@@ -1,9 +1,9 @@
 import assert from 'node:assert/strict';
 import { execFile } from 'node:child_process';
-import { mkdir, readFile } from 'node:fs/promises';
+import { mkdir, readFile, writeFile } from 'node:fs/promises';
 import path from 'node:path';
 import { test } from 'node:test';
-import { promisify } from 'node:util';
+import util, { promisify } from 'node:util';
 
 import { withProgram } from './harness.mjs';
 
@@ -104,6 +104,90 @@ test('the bridge and the page scripts are in the top frame only', async (t) => {
        document.body.append(frame);`,
     );
     assert.deepEqual(framed, { bridge: 'undefined', api: 'undefined' });
+  });
+});
+
+// A raw message to the frame's own handler, as a script in that frame would send it.
+const rawPost = `const [cmd, payload, done] = arguments;
+  const handler = window.webkit && window.webkit.messageHandlers
+    && window.webkit.messageHandlers.quillmark;
+  if (!handler) { done({ reachable: false }); return; }
+  handler.postMessage(JSON.stringify({ cmd, payload })).then(
+    (reply) => done({ reply: JSON.parse(reply) }), (error) => done({ error: String(error) }));`;
+
+test("only the top frame's bridge is answered: child frames and raw messages are refused", async (t) => {
+  await withProgram(t, {}, async (program) => {
+    await writeFile(path.join(program.dataDir, 'note.md'), 'secret note');
+    const calls = [
+      ['plugin:fs|read_text_file', { path: path.join(program.dataDir, 'note.md') }],
+      ['get_api_key_info', {}],
+    ];
+    const refusal = { reply: { ok: false, error: "IPC calls are only served to the application's top frame" } };
+
+    // The top frame's bridge is served.
+    const served = await program.executeAsync(
+      `const [cmd, payload, done] = arguments;
+       window.__QUILLMARK_INTERNALS__.invoke(cmd, payload).then(
+         (value) => done(new TextDecoder().decode(value)), (error) => done({ error }));`,
+      calls[0],
+    );
+    assert.equal(served, 'secret note');
+    assert.equal((await program.invoke(...calls[1])).ok, true);
+
+    for (const [cmd, payload] of calls) {
+      // The top frame's own handler, without the bridge.
+      assert.deepEqual(await program.executeAsync(rawPost, [cmd, payload]), refusal, `top ${cmd}`);
+    }
+
+    await program.execute(
+      `for (const attributes of [{ sandbox: 'allow-scripts', srcdoc: '<p>sandboxed</p>' },
+                                { src: 'about:blank' }]) {
+         const frame = document.createElement('iframe');
+         Object.assign(frame, attributes);
+         document.body.append(frame);
+       }`,
+    );
+    for (const index of [0, 1]) {
+      await program.command('POST', '/frame', { id: index });
+      for (const [cmd, payload] of calls) {
+        const answer = await program.executeAsync(rawPost, [cmd, payload]);
+        assert.ok(answer.reachable === false || util.isDeepStrictEqual(answer, refusal),
+          `frame ${index} ${cmd}: ${JSON.stringify(answer)}`);
+      }
+      await program.command('POST', '/frame', { id: null });
+    }
+    // The same-origin blank frame's handler, reached from the top frame's script.
+    const viaBlank = await program.executeAsync(
+      `const [cmd, payload, done] = arguments;
+       const handler = document.querySelectorAll('iframe')[1].contentWindow.webkit.messageHandlers.quillmark;
+       handler.postMessage(JSON.stringify({ cmd, payload })).then(
+         (reply) => done({ reply: JSON.parse(reply) }), (error) => done({ error: String(error) }));`,
+      calls[0],
+    );
+    assert.deepEqual(viaBlank, refusal);
+    assert.match(await program.log(), /Refused an IPC call from a frame other than the application's top frame/);
+  });
+});
+
+test('a message nested too deeply or too large is refused with a plain text and the program goes on', async (t) => {
+  await withProgram(t, {}, async (program) => {
+    // Deeper than the bounds, within what the page can still write as JSON (the million
+    // levels that once crashed the program are a unit test of the reader).
+    const deep = await program.executeAsync(
+      `const done = arguments[0];
+       let nested = [];
+       for (let i = 0; i < 5000; i++) nested = [nested];
+       window.__QUILLMARK_INTERNALS__.invoke('get_api_key_info', { nested }).then(
+         () => done({ ok: true }), (error) => done({ error }));`,
+    );
+    assert.deepEqual(deep, { error: 'IPC message nested too deeply: more than 256 levels' });
+    const large = await program.executeAsync(
+      `const done = arguments[0];
+       window.__QUILLMARK_INTERNALS__.invoke('get_api_key_info', { text: 'x'.repeat(64 << 20) }).then(
+         () => done({ ok: true }), (error) => done({ error }));`,
+    );
+    assert.deepEqual(large, { error: 'IPC message too large: more than 67108864 bytes' });
+    assert.equal((await program.invoke('get_api_key_info', {})).ok, true, 'still answering');
   });
 });
 

@@ -2,12 +2,21 @@
 
 namespace quillmark::shell::ipc {
 
-std::string_view bridge_script() {
+namespace {
+
+constexpr std::string_view kKeyPlaceholder = "@CALL_KEY@";
+
+}  // namespace
+
+std::string bridge_script(std::string_view call_key) {
   // Keep in step with envelope.h. The handler reference is taken once, before any page
-  // script could replace window.webkit.
+  // script could replace window.webkit. The key is only ever joined to the message with
+  // "+" on two strings, which no page script can hook, and lives outside every function
+  // that the page can reach (so invoke.toString() does not show it).
   static constexpr std::string_view kScript = R"js((function () {
   'use strict';
   if (window.__QUILLMARK_INTERNALS__) return;
+  var key = '@CALL_KEY@';
   var handlers = window.webkit && window.webkit.messageHandlers;
   var handler = handlers && handlers.quillmark;
   if (!handler) return;
@@ -57,7 +66,7 @@ std::string_view bridge_script() {
         reject(String(error && error.message ? error.message : error));
         return;
       }
-      post(text).then(function (reply) {
+      post(key + text).then(function (reply) {
         var envelope;
         try { envelope = JSON.parse(reply); } catch (error) { reject('invalid IPC reply'); return; }
         if (!envelope.ok) reject(envelope.error);
@@ -77,7 +86,9 @@ std::string_view bridge_script() {
   });
 })();
 )js";
-  return kScript;
+  std::string script(kScript);
+  script.replace(script.find(kKeyPlaceholder), kKeyPlaceholder.size(), call_key);
+  return script;
 }
 
 }  // namespace quillmark::shell::ipc

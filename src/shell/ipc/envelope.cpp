@@ -3,8 +3,42 @@
 #include <sodium.h>
 
 namespace quillmark::shell::ipc {
+namespace {
 
-Result<CallMessage> parse_call_message(std::string_view text) {
+// The deepest nesting of arrays and objects in a JSON text, or more than `limit` as soon
+// as that is seen. Brackets inside strings do not count.
+bool nested_deeper_than(std::string_view text, std::size_t limit) {
+  std::size_t depth = 0;
+  bool in_string = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (in_string) {
+      if (c == '\\') {
+        ++i;
+      } else if (c == '"') {
+        in_string = false;
+      }
+    } else if (c == '"') {
+      in_string = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > limit) return true;
+    } else if ((c == ']' || c == '}') && depth > 0) {
+      --depth;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+Result<CallMessage> parse_call_message(std::string_view text, const CallMessageLimits& limits) {
+  if (text.size() > limits.max_bytes) {
+    return Error("IPC message too large: more than " + std::to_string(limits.max_bytes) + " bytes");
+  }
+  if (nested_deeper_than(text, limits.max_depth)) {
+    return Error("IPC message nested too deeply: more than " + std::to_string(limits.max_depth) +
+                 " levels");
+  }
   Json message = Json::parse(text, nullptr, /*allow_exceptions=*/false);
   if (message.is_discarded() || !message.is_object()) return Error("malformed IPC message");
   auto cmd = message.find("cmd");
@@ -48,6 +82,29 @@ bool is_app_page(std::string_view url) {
   constexpr std::string_view kOrigin = "app://localhost";
   if (!url.starts_with(kOrigin)) return false;
   return url.size() == kOrigin.size() || url[kOrigin.size()] == '/';
+}
+
+std::string make_call_key() {
+  [[maybe_unused]] static const bool ready = sodium_init() >= 0;
+  unsigned char raw[32];
+  randombytes_buf(raw, sizeof raw);
+  std::string hex(sizeof raw * 2 + 1, '\0');
+  sodium_bin2hex(hex.data(), hex.size(), raw, sizeof raw);
+  hex.pop_back();
+  return hex;
+}
+
+Result<std::string_view> strip_call_key(std::string_view message, std::string_view key) {
+  if (key.empty() || message.size() < key.size() ||
+      sodium_memcmp(message.data(), key.data(), key.size()) != 0) {
+    return Error(foreign_frame_refusal());
+  }
+  message.remove_prefix(key.size());
+  return message;
+}
+
+std::string foreign_frame_refusal() {
+  return "IPC calls are only served to the application's top frame";
 }
 
 std::string foreign_page_refusal() { return "IPC calls are only served to app://localhost/"; }

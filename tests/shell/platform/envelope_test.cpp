@@ -52,6 +52,57 @@ TEST(CallMessage, MalformedMessagesAreRefused) {
   for (const char* message : cases) EXPECT_FALSE(parse_call_message(message)) << message;
 }
 
+TEST(CallMessage, DeepOrLargeMessagesAreRefusedBeforeParsing) {
+  const CallMessageLimits limits{.max_bytes = 4096, .max_depth = 8};
+  auto nested = [](std::size_t depth) {
+    return R"({"cmd":"c","payload":)" + std::string(depth - 1, '[') + std::string(depth - 1, ']') +
+           "}";
+  };
+  EXPECT_TRUE(parse_call_message(nested(8), limits));
+  auto deep = parse_call_message(nested(9), limits);
+  ASSERT_FALSE(deep);
+  EXPECT_EQ(deep.error().outermost(), "IPC message nested too deeply: more than 8 levels");
+  // Brackets inside strings, escaped quotes among them, are text, not nesting.
+  EXPECT_TRUE(parse_call_message(R"({"cmd":"c","payload":{"t":"[[[[\"[[[[{{{{{{{{"}})", limits));
+  // Unbalanced closers do not buy depth back.
+  EXPECT_FALSE(
+      parse_call_message(R"({"cmd":"c","x":]]]]]]]],"payload":)" + std::string(9, '['), limits));
+
+  std::string large = R"({"cmd":"c","payload":")" + std::string(4096, 'x') + "\"}";
+  auto refused = parse_call_message(large, limits);
+  ASSERT_FALSE(refused);
+  EXPECT_EQ(refused.error().outermost(), "IPC message too large: more than 4096 bytes");
+}
+
+TEST(CallMessage, TheDefaultBoundsHoldAMillionNestedArrays) {
+  // About 2 MB: once enough to overflow the stack of the recursive JSON code.
+  std::string text =
+      R"({"cmd":"c","payload":)" + std::string(1000000, '[') + std::string(1000000, ']') + "}";
+  auto call = parse_call_message(text);
+  ASSERT_FALSE(call);
+  EXPECT_EQ(call.error().outermost(), "IPC message nested too deeply: more than 256 levels");
+}
+
+TEST(CallKey, OnlyAMessageStartingWithTheKeyGetsThrough) {
+  std::string key = make_call_key();
+  EXPECT_EQ(key.size(), 64u);
+  EXPECT_EQ(key.find_first_not_of("0123456789abcdef"), std::string::npos);
+  EXPECT_NE(key, make_call_key());
+
+  auto body = strip_call_key(key + R"({"cmd":"c"})", key);
+  ASSERT_TRUE(body);
+  EXPECT_EQ(*body, R"({"cmd":"c"})");
+  std::string other = key;
+  other[10] = other[10] == 'a' ? 'b' : 'a';
+  for (const std::string& message : {std::string(R"({"cmd":"c"})"), other + R"({"cmd":"c"})",
+                                     key.substr(0, 63), std::string()}) {
+    auto refused = strip_call_key(message, key);
+    ASSERT_FALSE(refused) << message;
+    EXPECT_EQ(refused.error().outermost(), foreign_frame_refusal());
+  }
+  EXPECT_FALSE(strip_call_key(R"({"cmd":"c"})", ""));  // no key made: nothing is served
+}
+
 TEST(Reply, EnvelopesCarryValueBytesOrPlainErrorText) {
   struct Case {
     InvokeResponse response;

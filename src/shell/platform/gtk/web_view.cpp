@@ -106,6 +106,12 @@ void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, 
 
 // --- IPC ----------------------------------------------------------------------------------
 
+// Made once per start; only the top frame's bridge script knows it.
+const std::string& call_key() {
+  static const std::string key = ipc::make_call_key();
+  return key;
+}
+
 // The page's pending reply. WebKit objects are touched on the main thread only. A call
 // whose answer never comes (its task ended without one) still settles the page's promise.
 struct PendingReply {
@@ -153,7 +159,14 @@ gboolean on_call(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessa
     return TRUE;
   }
   char* text = jsc_value_to_string(message);
-  auto call = ipc::parse_call_message(text);
+  auto body = ipc::strip_call_key(text, call_key());
+  if (!body) {
+    g_free(text);
+    log::warn(kTarget, "Refused an IPC call from a frame other than the application's top frame");
+    pending->send(ipc::encode_error_reply(body.error().outermost()));
+    return TRUE;
+  }
+  auto call = ipc::parse_call_message(*body);
   g_free(text);
   if (!call) {
     pending->send(ipc::encode_error_reply(call.error().outermost()));
@@ -237,7 +250,8 @@ WebKitWebContext* create_web_context(GtkShellApp& app) {
 WebKitWebView* create_web_view(GtkShellApp& app, WebKitWebContext* context) {
   WebKitUserContentManager* content = webkit_user_content_manager_new();
   // The bridge first: the page scripts build on window.__QUILLMARK_INTERNALS__.
-  std::vector<std::string_view> scripts{ipc::bridge_script()};
+  std::string bridge = ipc::bridge_script(call_key());
+  std::vector<std::string_view> scripts{bridge};
   scripts.insert(scripts.end(), app.context().page_scripts.begin(),
                  app.context().page_scripts.end());
   for (std::string_view text : scripts) {
