@@ -1,0 +1,40 @@
+import { Loader2, Save, X, type LucideIcon } from "lucide-react";
+import { useFormState } from "react-hook-form";
+import { Button } from "@/components/ui/button";
+
+/**
+ * The foot of a create or edit form: "Cancel" and the submit button. Submitting is possible
+ * only while the form is valid and no save is pending; a pending save shows a spinning
+ * loader in place of the icon, with `pendingLabel` when the page has one.
+ */
+export function FormActions({
+  submitLabel,
+  pendingLabel,
+  isPending,
+  onCancel,
+  icon: Icon = Save,
+}: {
+  submitLabel: string;
+  pendingLabel?: string;
+  isPending: boolean;
+  onCancel: () => void;
+  icon?: LucideIcon;
+}) {
+  const { isValid } = useFormState();
+  return (
+    <div className="flex justify-end gap-2">
+      <Button type="button" variant="outline" onClick={onCancel} disabled={isPending}>
+        <X aria-hidden />
+        Cancel
+      </Button>
+      <Button
+        type="submit"
+        disabled={!isValid || isPending}
+        aria-label={isPending && !pendingLabel ? submitLabel : undefined}
+      >
+        {isPending ? <Loader2 className="animate-spin" aria-hidden /> : <Icon aria-hidden />}
+        {isPending ? pendingLabel : submitLabel}
+      </Button>
+    </div>
+  );
+}
