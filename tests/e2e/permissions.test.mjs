@@ -48,6 +48,8 @@ test('file reads reach the data folder and nothing outside it', async (t) => {
       [`${data}/missing/../files/bashrc-link`, null],
       [`${data}/missing/../files/home-link/.bashrc`, null],
       ['files/note.md', null],
+      // Refused whole, not cut at the NUL.
+      [`${data}/files/note.md\u0000/../../../.bashrc`, null],
     ];
     for (const [file, bytes] of cases) {
       const reply = await program.executeAsync(

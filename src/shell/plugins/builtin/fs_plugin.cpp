@@ -1,13 +1,16 @@
 #include "shell/plugins/builtin/fs_plugin.h"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
-#include <chrono>
-#include <fstream>
-#include <iterator>
+#include <cerrno>
+#include <system_error>
 
 #include "shell/permissions/path_scope.h"
 #include "shell/plugins/builtin/granted_paths.h"
+#include "shell/plugins/builtin/link_free_open.h"
 
 namespace quillmark::shell::plugins {
 namespace {
@@ -36,30 +39,91 @@ std::string percent_decode(std::string_view text) {
   return out;
 }
 
-// The resolved path when the call may touch it; the operation then uses that path, so
-// what was checked is what is opened.
-Result<fs::path> permitted(const PluginCall& call, const std::string& requested, Access access) {
+// A path the call may touch: as the page sent it (for error texts) and resolved.
+struct Checked {
+  std::string requested;
+  fs::path path;
+};
+
+Error forbidden(const std::string& requested) { return Error("forbidden path: " + requested); }
+
+// The resolved path when the call may touch it. It holds no link; the operations open it
+// with open_without_links, so a link put in its place after the check is refused.
+Result<Checked> permitted(const PluginCall& call, const std::string& requested, Access access) {
+  // The kernel would stop at a NUL, so what was checked would not be what is opened.
+  if (requested.find('\0') != std::string::npos) return forbidden(requested);
   auto resolved = resolve_path(requested);
-  if (!resolved) return Error("forbidden path: " + requested);
-  if (access == Access::Write && is_granted_for_this_run(*resolved)) return *resolved;
-  auto folders = permissions::app_base_folders();
-  if (!folders) return Error("forbidden path: " + requested);
-  if (!path_in_scopes(call.scopes, *resolved, *folders)) {
-    return Error("forbidden path: " + requested);
+  if (!resolved) return forbidden(requested);
+  if (access == Access::Write && is_granted_for_this_run(*resolved)) {
+    return Checked{requested, *resolved};
   }
-  return *resolved;
+  auto folders = permissions::app_base_folders();
+  if (!folders) return forbidden(requested);
+  if (!path_in_scopes(call.scopes, *resolved, *folders)) return forbidden(requested);
+  return Checked{requested, *resolved};
 }
 
-Result<fs::path> path_argument(const PluginCall& call, std::string_view key, Access access) {
+Result<Checked> path_argument(const PluginCall& call, std::string_view key, Access access) {
   QM_TRY_ASSIGN(auto requested, required_argument<std::string>(call.invoke, key));
   return permitted(call, requested, access);
 }
 
-Result<Bytes> read_bytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return Error("failed to open file at path: " + path.string());
-  Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return Error("failed to read file at path: " + path.string());
+// A link met on the way is the scope's refusal; anything else is the operation's own.
+Error failure(const Checked& checked, int error, const std::string& text) {
+  if (error == ELOOP) return forbidden(checked.requested);
+  return Error(text);
+}
+
+Error fs_error(std::string_view what, const Checked& checked, int error) {
+  return failure(checked, error,
+                 "failed to " + std::string(what) + " " + checked.path.string() + ": " +
+                     std::generic_category().message(error));
+}
+
+// Writes all of `data`; 0 or the errno.
+int write_all(int fd, const std::uint8_t* data, std::size_t size) {
+  while (size > 0) {
+    ssize_t n = ::write(fd, data, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return errno;
+    data += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return 0;
+}
+
+// Reads to the end; the errno of a failed read.
+int read_all(int fd, Bytes& out) {
+  std::uint8_t buffer[1 << 16];
+  while (true) {
+    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return errno;
+    if (n == 0) return 0;
+    out.insert(out.end(), buffer, buffer + n);
+  }
+}
+
+// Copies to the end of `from`; 0 or the errno.
+int copy_all(int from, int to) {
+  std::uint8_t buffer[1 << 16];
+  while (true) {
+    ssize_t n = ::read(from, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return n < 0 ? errno : 0;
+    if (int error = write_all(to, buffer, static_cast<std::size_t>(n)); error != 0) return error;
+  }
+}
+
+Result<Bytes> read_bytes(const Checked& checked) {
+  Opened file = open_without_links(checked.path, O_RDONLY);
+  if (!file) {
+    return failure(checked, file.error, "failed to open file at path: " + checked.path.string());
+  }
+  Bytes bytes;
+  if (read_all(file.fd.get(), bytes) != 0) {
+    return Error("failed to read file at path: " + checked.path.string());
+  }
   return bytes;
 }
 
@@ -76,17 +140,16 @@ Result<PluginReply> write_from_body(const PluginCall& call) {
     options = Json::parse(*text, nullptr, false);
     if (!options.is_object()) options = Json::object();
   }
-  QM_TRY_ASSIGN(auto path, permitted(call, percent_decode(*path_header), Access::Write));
+  QM_TRY_ASSIGN(auto checked, permitted(call, percent_decode(*path_header), Access::Write));
   bool append = options.value("append", false);
   bool create = options.value("create", true);
-  std::error_code ec;
-  if (!create && !fs::exists(path, ec)) return Error("failed to open file: " + path.string());
-  std::ofstream out(path, std::ios::binary | (append ? std::ios::app : std::ios::trunc));
-  if (!out) return Error("failed to open file: " + path.string());
-  out.write(reinterpret_cast<const char*>(body->data()),
-            static_cast<std::streamsize>(body->size()));
-  out.flush();
-  if (!out) return Error("failed to write file: " + path.string());
+  int flags = O_WRONLY | (append ? O_APPEND : O_TRUNC) | (create ? O_CREAT : 0);
+  // 0666 less the umask, as a plain create would give.
+  Opened file = open_without_links(checked.path, flags, 0666);
+  if (!file) return failure(checked, file.error, "failed to open file: " + checked.path.string());
+  if (write_all(file.fd.get(), body->data(), body->size()) != 0) {
+    return Error("failed to write file: " + checked.path.string());
+  }
   return PluginReply(Json());
 }
 
@@ -94,11 +157,15 @@ std::int64_t millis(const struct timespec& time) {
   return static_cast<std::int64_t>(time.tv_sec) * 1000 + time.tv_nsec / 1000000;
 }
 
-Result<PluginReply> stat_path(const PluginCall& call, bool follow_links) {
-  QM_TRY_ASSIGN(auto path, path_argument(call, "path", Access::Read));
+// The checked path holds no link, so stat and lstat see the same file; a link put there
+// since the check is described as itself, never followed.
+Result<PluginReply> stat_path(const PluginCall& call) {
+  QM_TRY_ASSIGN(auto checked, path_argument(call, "path", Access::Read));
+  Opened file = open_without_links(checked.path, O_PATH);
   struct stat info {};
-  int rc = follow_links ? ::stat(path.c_str(), &info) : ::lstat(path.c_str(), &info);
-  if (rc != 0) return Error("failed to get metadata of path: " + path.string());
+  if (!file || ::fstat(file.fd.get(), &info) != 0) {
+    return failure(checked, file.error, "failed to get metadata of path: " + checked.path.string());
+  }
   return PluginReply(Json{{"isFile", S_ISREG(info.st_mode)},
                           {"isDirectory", S_ISDIR(info.st_mode)},
                           {"isSymlink", S_ISLNK(info.st_mode)},
@@ -110,17 +177,129 @@ Result<PluginReply> stat_path(const PluginCall& call, bool follow_links) {
                           {"mode", info.st_mode}});
 }
 
-Result<PluginReply> fs_error(std::string_view what, const fs::path& path,
-                             const std::error_code& ec) {
-  return Error("failed to " + std::string(what) + " " + path.string() + ": " + ec.message());
+Result<OpenedParent> parent_of(const Checked& checked, std::string_view what) {
+  OpenedParent parent = open_parent_without_links(checked.path);
+  if (!parent.folder) return fs_error(what, checked, parent.folder.error);
+  return parent;
+}
+
+bool recursive_option(const PluginCall& call) {
+  const Json& options = argument(call.invoke, "options");
+  return options.is_object() && options.value("recursive", false);
+}
+
+Result<PluginReply> list_folder(const PluginCall& call) {
+  QM_TRY_ASSIGN(auto checked, path_argument(call, "path", Access::Read));
+  Opened folder = open_without_links(checked.path, O_RDONLY | O_DIRECTORY);
+  if (!folder) return fs_error("read directory", checked, folder.error);
+  DIR* listing = ::fdopendir(folder.fd.get());
+  if (listing == nullptr) return fs_error("read directory", checked, errno);
+  folder.fd.release();  // the listing owns it now
+  Json entries = Json::array();
+  while (const dirent* entry = ::readdir(listing)) {
+    std::string name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    // A link is listed as a link: what it points at may lie outside the scopes.
+    struct stat info {};
+    bool known = ::fstatat(::dirfd(listing), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0;
+    entries.push_back({{"name", std::move(name)},
+                       {"isDirectory", known && S_ISDIR(info.st_mode)},
+                       {"isFile", known && S_ISREG(info.st_mode)},
+                       {"isSymlink", known && S_ISLNK(info.st_mode)}});
+  }
+  ::closedir(listing);
+  return PluginReply(std::move(entries));
+}
+
+Result<PluginReply> make_folder(const PluginCall& call) {
+  QM_TRY_ASSIGN(auto checked, path_argument(call, "path", Access::Write));
+  if (recursive_option(call)) {
+    int error = create_folders_without_links(checked.path);
+    if (error != 0) return fs_error("create directory", checked, error);
+    return PluginReply(Json());
+  }
+  QM_TRY_ASSIGN(auto parent, parent_of(checked, "create directory"));
+  if (::mkdirat(parent.folder.fd.get(), parent.name.c_str(), 0777) != 0) {
+    int error = errno;
+    struct stat info {};
+    // An existing folder is no failure, as with a recursive create.
+    bool folder_there =
+        error == EEXIST &&
+        ::fstatat(parent.folder.fd.get(), parent.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISDIR(info.st_mode);
+    if (!folder_there) return fs_error("create directory", checked, error);
+  }
+  return PluginReply(Json());
+}
+
+Result<PluginReply> remove_path(const PluginCall& call) {
+  QM_TRY_ASSIGN(auto checked, path_argument(call, "path", Access::Write));
+  OpenedParent parent = open_parent_without_links(checked.path);
+  // Nothing there is nothing to remove.
+  if (!parent.folder && parent.folder.error == ENOENT) return PluginReply(Json());
+  if (!parent.folder) return fs_error("remove", checked, parent.folder.error);
+  int at = parent.folder.fd.get();
+  const char* name = parent.name.c_str();
+  struct stat info {};
+  if (::fstatat(at, name, &info, AT_SYMLINK_NOFOLLOW) != 0) {
+    if (errno == ENOENT) return PluginReply(Json());
+    return fs_error("remove", checked, errno);
+  }
+  int error = 0;
+  if (recursive_option(call)) {
+    error = remove_tree_at(at, parent.name);
+  } else if (::unlinkat(at, name, S_ISDIR(info.st_mode) ? AT_REMOVEDIR : 0) != 0) {
+    error = errno;
+  }
+  if (error != 0 && error != ENOENT) return fs_error("remove", checked, error);
+  return PluginReply(Json());
+}
+
+Result<PluginReply> rename_path(const PluginCall& call) {
+  QM_TRY_ASSIGN(auto from, path_argument(call, "oldPath", Access::Write));
+  QM_TRY_ASSIGN(auto to, path_argument(call, "newPath", Access::Write));
+  QM_TRY_ASSIGN(auto from_parent, parent_of(from, "rename"));
+  QM_TRY_ASSIGN(auto to_parent, parent_of(to, "rename"));
+  if (::renameat(from_parent.folder.fd.get(), from_parent.name.c_str(), to_parent.folder.fd.get(),
+                 to_parent.name.c_str()) != 0) {
+    return fs_error("rename", from, errno);
+  }
+  return PluginReply(Json());
+}
+
+Result<PluginReply> copy_file(const PluginCall& call) {
+  QM_TRY_ASSIGN(auto from, path_argument(call, "fromPath", Access::Read));
+  QM_TRY_ASSIGN(auto to, path_argument(call, "toPath", Access::Write));
+  Opened source = open_without_links(from.path, O_RDONLY);
+  struct stat info {};
+  if (!source) return fs_error("copy", from, source.error);
+  if (::fstat(source.fd.get(), &info) != 0) return fs_error("copy", from, errno);
+  if (!S_ISREG(info.st_mode)) return fs_error("copy", from, EINVAL);
+  Opened target = open_without_links(to.path, O_WRONLY | O_CREAT | O_TRUNC, info.st_mode & 07777);
+  if (!target) return fs_error("copy", to, target.error);
+  int error = copy_all(source.fd.get(), target.fd.get());
+  // The copy takes the source's permissions, as a file copy does.
+  if (error == 0 && ::fchmod(target.fd.get(), info.st_mode & 07777) != 0) error = errno;
+  if (error != 0) return fs_error("copy", from, error);
+  return PluginReply(Json());
+}
+
+Result<PluginReply> truncate_file(const PluginCall& call) {
+  QM_TRY_ASSIGN(auto checked, path_argument(call, "path", Access::Write));
+  const Json& length = argument(call.invoke, "len");
+  Opened file = open_without_links(checked.path, O_WRONLY);
+  if (!file) return fs_error("truncate", checked, file.error);
+  auto size = static_cast<off_t>(length.is_number_unsigned() ? length.get<std::uint64_t>() : 0);
+  if (::ftruncate(file.fd.get(), size) != 0) return fs_error("truncate", checked, errno);
+  return PluginReply(Json());
 }
 
 }  // namespace
 
 void add_fs_commands(PluginTable& table) {
   table["plugin:fs|read_text_file"] = [](const PluginCall& call) -> Result<PluginReply> {
-    QM_TRY_ASSIGN(auto path, path_argument(call, "path", Access::Read));
-    QM_TRY_ASSIGN(auto bytes, read_bytes(path));
+    QM_TRY_ASSIGN(auto checked, path_argument(call, "path", Access::Read));
+    QM_TRY_ASSIGN(auto bytes, read_bytes(checked));
     return PluginReply(std::move(bytes));
   };
   table["plugin:fs|read_file"] = table["plugin:fs|read_text_file"];
@@ -128,81 +307,19 @@ void add_fs_commands(PluginTable& table) {
   table["plugin:fs|write_file"] = write_from_body;
 
   table["plugin:fs|exists"] = [](const PluginCall& call) -> Result<PluginReply> {
-    QM_TRY_ASSIGN(auto path, path_argument(call, "path", Access::Read));
-    std::error_code ec;
-    return PluginReply(Json(fs::exists(fs::symlink_status(path, ec))));
+    QM_TRY_ASSIGN(auto checked, path_argument(call, "path", Access::Read));
+    Opened file = open_without_links(checked.path, O_PATH);
+    if (!file && file.error == ELOOP) return forbidden(checked.requested);
+    return PluginReply(Json(static_cast<bool>(file)));
   };
-  table["plugin:fs|stat"] = [](const PluginCall& call) { return stat_path(call, true); };
-  table["plugin:fs|lstat"] = [](const PluginCall& call) { return stat_path(call, false); };
-
-  table["plugin:fs|read_dir"] = [](const PluginCall& call) -> Result<PluginReply> {
-    QM_TRY_ASSIGN(auto path, path_argument(call, "path", Access::Read));
-    std::error_code ec;
-    Json entries = Json::array();
-    for (const auto& entry : fs::directory_iterator(path, ec)) {
-      entries.push_back({{"name", entry.path().filename().string()},
-                         {"isDirectory", entry.is_directory()},
-                         {"isFile", entry.is_regular_file()},
-                         {"isSymlink", entry.is_symlink()}});
-    }
-    if (ec) return fs_error("read directory", path, ec);
-    return PluginReply(std::move(entries));
-  };
-
-  table["plugin:fs|mkdir"] = [](const PluginCall& call) -> Result<PluginReply> {
-    QM_TRY_ASSIGN(auto path, path_argument(call, "path", Access::Write));
-    const Json& options = argument(call.invoke, "options");
-    bool recursive = options.is_object() && options.value("recursive", false);
-    std::error_code ec;
-    if (recursive) {
-      fs::create_directories(path, ec);
-    } else {
-      fs::create_directory(path, ec);
-    }
-    if (ec) return fs_error("create directory", path, ec);
-    return PluginReply(Json());
-  };
-
-  table["plugin:fs|remove"] = [](const PluginCall& call) -> Result<PluginReply> {
-    QM_TRY_ASSIGN(auto path, path_argument(call, "path", Access::Write));
-    const Json& options = argument(call.invoke, "options");
-    bool recursive = options.is_object() && options.value("recursive", false);
-    std::error_code ec;
-    if (recursive) {
-      fs::remove_all(path, ec);
-    } else {
-      fs::remove(path, ec);
-    }
-    if (ec) return fs_error("remove", path, ec);
-    return PluginReply(Json());
-  };
-
-  table["plugin:fs|rename"] = [](const PluginCall& call) -> Result<PluginReply> {
-    QM_TRY_ASSIGN(auto from, path_argument(call, "oldPath", Access::Write));
-    QM_TRY_ASSIGN(auto to, path_argument(call, "newPath", Access::Write));
-    std::error_code ec;
-    fs::rename(from, to, ec);
-    if (ec) return fs_error("rename", from, ec);
-    return PluginReply(Json());
-  };
-
-  table["plugin:fs|copy_file"] = [](const PluginCall& call) -> Result<PluginReply> {
-    QM_TRY_ASSIGN(auto from, path_argument(call, "fromPath", Access::Read));
-    QM_TRY_ASSIGN(auto to, path_argument(call, "toPath", Access::Write));
-    std::error_code ec;
-    fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
-    if (ec) return fs_error("copy", from, ec);
-    return PluginReply(Json());
-  };
-
-  table["plugin:fs|truncate"] = [](const PluginCall& call) -> Result<PluginReply> {
-    QM_TRY_ASSIGN(auto path, path_argument(call, "path", Access::Write));
-    const Json& length = argument(call.invoke, "len");
-    std::error_code ec;
-    fs::resize_file(path, length.is_number_unsigned() ? length.get<std::uint64_t>() : 0, ec);
-    if (ec) return fs_error("truncate", path, ec);
-    return PluginReply(Json());
-  };
+  table["plugin:fs|stat"] = stat_path;
+  table["plugin:fs|lstat"] = stat_path;
+  table["plugin:fs|read_dir"] = list_folder;
+  table["plugin:fs|mkdir"] = make_folder;
+  table["plugin:fs|remove"] = remove_path;
+  table["plugin:fs|rename"] = rename_path;
+  table["plugin:fs|copy_file"] = copy_file;
+  table["plugin:fs|truncate"] = truncate_file;
 }
 
 }  // namespace quillmark::shell::plugins

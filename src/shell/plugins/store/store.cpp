@@ -171,7 +171,9 @@ Status Store::reload() {
 }
 
 Result<fs::path> resolve_store_path(const fs::path& path) {
-  if (path.empty() || path.is_absolute() || path.has_root_name()) {
+  // A NUL would cut the name where the kernel reads it.
+  if (path.empty() || path.is_absolute() || path.has_root_name() ||
+      path.native().find('\0') != std::string::npos) {
     return Error("invalid store path `" + path.string() + "`");
   }
   for (const auto& part : path) {
