@@ -1,6 +1,7 @@
 #pragma once
 // Replaces a file's content so that a crash or a full disk never leaves it half written:
-// the text goes to a new file beside it, is flushed to disk, then renamed over it.
+// the text goes to a new file beside it, is flushed to disk, then renamed over it. Each
+// write also removes the temporary files that killed writes left in the same folder.
 
 #include <filesystem>
 #include <string_view>
