@@ -8,9 +8,12 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "common/log.h"
@@ -22,6 +25,11 @@ namespace {
 namespace fs = std::filesystem;
 constexpr std::string_view kTarget = "shell::single_instance";
 constexpr std::size_t kMaxHandover = 1 << 20;
+using Clock = std::chrono::steady_clock;
+// Each peer has this long to send its hand-over; idle or slow ones hold up nobody else.
+constexpr auto kHandoverTime = std::chrono::seconds(2);
+// Peers served at once; beyond that the one waiting longest is dropped.
+constexpr std::size_t kMaxPeers = 64;
 
 std::string errno_text(std::string_view what) {
   return std::string(what) + ": " + std::strerror(errno);
@@ -48,26 +56,35 @@ bool send_all(int fd, std::string_view text) {
   return true;
 }
 
-// Reads up to the NUL from a connected peer of this user; nothing for anyone else.
-std::optional<std::string> receive(int fd) {
+// A peer of this user, by its credentials; anyone else is not heard.
+bool same_user(int fd) {
   ucred peer{};
   socklen_t length = sizeof peer;
-  if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &length) != 0 || peer.uid != ::getuid()) {
-    log::warn(kTarget, "Ignored a hand-over from another user");
-    return std::nullopt;
-  }
-  timeval timeout{2, 0};
-  ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+  return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &length) == 0 && peer.uid == ::getuid();
+}
+
+// One connected peer whose hand-over is still arriving.
+struct Peer {
+  int fd;
+  Clock::time_point deadline;
   std::string text;
+};
+
+// Reads what `peer` has sent so far. The hand-over once its NUL has arrived; `done` is set
+// when the peer is finished with, with or without one.
+std::optional<std::string> read_from(Peer& peer, bool& done) {
   char buffer[4096];
-  while (text.size() < kMaxHandover) {
-    ssize_t got = ::recv(fd, buffer, sizeof buffer, 0);
+  while (true) {
+    ssize_t got = ::recv(peer.fd, buffer, sizeof buffer, MSG_DONTWAIT);
     if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) break;
-    text.append(buffer, static_cast<std::size_t>(got));
-    if (auto nul = text.find('\0'); nul != std::string::npos) return text.substr(0, nul);
+    if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return std::nullopt;
+    done = true;
+    if (got <= 0) return std::nullopt;  // gone without a NUL: not a hand-over
+    peer.text.append(buffer, static_cast<std::size_t>(got));
+    if (auto nul = peer.text.find('\0'); nul != std::string::npos) return peer.text.substr(0, nul);
+    if (peer.text.size() >= kMaxHandover) return std::nullopt;
+    done = false;
   }
-  return std::nullopt;  // no NUL: an incomplete message is not a hand-over
 }
 
 }  // namespace
@@ -129,6 +146,9 @@ Result<Acquisition> acquire(const fs::path& dir, const Handover& self, Receiver 
     ::close(lock_fd);
     if (errno != EWOULDBLOCK) return Error(errno_text("Failed to lock " + lock_path.string()));
     int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    // A holder that stopped reading does not keep this process waiting for ever.
+    timeval timeout{2, 0};
+    if (fd >= 0) ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
     if (fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
         send_all(fd, encode_handover(self))) {
       ::shutdown(fd, SHUT_WR);
@@ -152,7 +172,11 @@ Result<Acquisition> acquire(const fs::path& dir, const Handover& self, Receiver 
   }
   instance->socket_path_ = socket_path;
   ::chmod(socket_path.c_str(), 0600);
-  if (::listen(listen_fd, 8) != 0) return Error(errno_text("Failed to listen on the socket"));
+  if (::listen(listen_fd, SOMAXCONN) != 0) {
+    return Error(errno_text("Failed to listen on the socket"));
+  }
+  // Accepting never blocks the loop that serves the peers.
+  ::fcntl(listen_fd, F_SETFL, ::fcntl(listen_fd, F_GETFL) | O_NONBLOCK);
   if (::pipe2(instance->stop_pipe_, O_CLOEXEC) != 0) {
     return Error(errno_text("Failed to create the stop pipe"));
   }
@@ -162,20 +186,54 @@ Result<Acquisition> acquire(const fs::path& dir, const Handover& self, Receiver 
 
 void Instance::serve(Receiver receiver) {
   server_ = std::thread([this, receiver = std::move(receiver)] {
+    std::vector<Peer> peers;
+    auto drop = [&](std::size_t index) {
+      ::close(peers[index].fd);
+      peers.erase(peers.begin() + static_cast<std::ptrdiff_t>(index));
+    };
     while (true) {
-      pollfd waits[2] = {{listen_fd_, POLLIN, 0}, {stop_pipe_[0], POLLIN, 0}};
-      if (::poll(waits, 2, -1) < 0) {
-        if (errno == EINTR) continue;
-        return;
+      std::vector<pollfd> waits = {{listen_fd_, POLLIN, 0}, {stop_pipe_[0], POLLIN, 0}};
+      int timeout = -1;  // until the nearest deadline, or for ever without peers
+      auto now = Clock::now();
+      for (const auto& peer : peers) {
+        waits.push_back({peer.fd, POLLIN, 0});
+        auto left = std::chrono::ceil<std::chrono::milliseconds>(peer.deadline - now).count();
+        int wait = static_cast<int>(std::clamp<long long>(left, 0, 60000));
+        timeout = timeout < 0 ? wait : std::min(timeout, wait);
       }
-      if (waits[1].revents != 0) return;
+      if (::poll(waits.data(), waits.size(), timeout) < 0) {
+        if (errno == EINTR) continue;
+        break;
+      }
+      if (waits[1].revents != 0) break;
+
+      // Newest last, so the peers before index `count` are the ones polled above.
+      std::size_t count = peers.size();
+      for (std::size_t i = count; i-- > 0;) {
+        if (waits[2 + i].revents == 0) continue;
+        bool done = false;
+        auto text = read_from(peers[i], done);
+        if (done) drop(i);
+        if (text && receiver) receiver(decode_handover(*text));
+      }
+      now = Clock::now();
+      for (std::size_t i = peers.size(); i-- > 0;) {
+        if (peers[i].deadline <= now) drop(i);
+      }
       if ((waits[0].revents & POLLIN) == 0) continue;
-      int fd = ::accept4(listen_fd_, nullptr, nullptr, SOCK_CLOEXEC);
-      if (fd < 0) continue;
-      auto text = receive(fd);
-      ::close(fd);
-      if (text && receiver) receiver(decode_handover(*text));
+      while (true) {
+        int fd = ::accept4(listen_fd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (fd < 0) break;
+        if (!same_user(fd)) {
+          log::warn(kTarget, "Ignored a hand-over from another user");
+          ::close(fd);
+          continue;
+        }
+        if (peers.size() >= kMaxPeers) drop(0);
+        peers.push_back({fd, Clock::now() + kHandoverTime, {}});
+      }
     }
+    for (const auto& peer : peers) ::close(peer.fd);
   });
 }
 

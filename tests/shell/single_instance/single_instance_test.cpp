@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <fcntl.h>
 #include <condition_variable>
+#include <cstring>
 #include <mutex>
 
 #include "app_state/test_support.h"
@@ -33,6 +36,12 @@ class Inbox {
       return std::nullopt;
     }
     return received_.front();
+  }
+  // The hand-overs received, once `count` have arrived (fewer when they do not come).
+  std::vector<Handover> wait_for_count(std::size_t count) {
+    std::unique_lock lock(mutex_);
+    arrived_.wait_for(lock, std::chrono::seconds(5), [&] { return received_.size() >= count; });
+    return received_;
   }
 
  private:
@@ -88,6 +97,56 @@ TEST(SingleInstance, SecondStartHandsOverToTheFirst) {
   auto third = acquire(dir.path(), {"/", {"prog"}}, nullptr);
   ASSERT_TRUE(third);
   EXPECT_TRUE(third->instance && third->instance->owns_lock());
+}
+
+// A connected peer that sends what it is given, when it is given it.
+class Peer {
+ public:
+  explicit Peer(const fs::path& socket) : fd_(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, socket.c_str(), sizeof address.sun_path - 1);
+    connected_ = ::connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+  }
+  ~Peer() { ::close(fd_); }
+  Peer(const Peer&) = delete;
+  Peer& operator=(const Peer&) = delete;
+
+  bool connected() const { return connected_; }
+  bool send(std::string_view text) {
+    return ::send(fd_, text.data(), text.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(text.size());
+  }
+
+ private:
+  int fd_;
+  bool connected_ = false;
+};
+
+TEST(SingleInstance, IdleAndSlowPeersHoldUpNoHandOver) {
+  TempDir dir;
+  Inbox inbox;
+  auto first = acquire(dir.path(), {"/a", {"prog"}}, inbox.receiver());
+  ASSERT_TRUE(first && !first->handed_over());
+  std::vector<std::unique_ptr<Peer>> idle;
+  for (int i = 0; i < 100; ++i) {
+    idle.push_back(std::make_unique<Peer>(dir.path() / kSocketName));
+    ASSERT_TRUE(idle.back()->connected()) << i;
+  }
+  Peer slow(dir.path() / kSocketName);
+  ASSERT_TRUE(slow.send("/slow|prog|"));
+
+  auto second = acquire(dir.path(), {"/home/u", {"prog", "second"}}, nullptr);
+  ASSERT_TRUE(second && second->handed_over());
+  auto got = inbox.wait();
+  ASSERT_TRUE(got) << "the hand-over waited behind the idle peers";
+  EXPECT_EQ(got->cwd, "/home/u");
+
+  // The slow one, finished within its own time, is heard as well.
+  ASSERT_TRUE(slow.send(std::string("late", 5)));
+  auto late = inbox.wait_for_count(2);
+  ASSERT_EQ(late.size(), 2u);
+  EXPECT_EQ(late[1].cwd, "/slow");
+  EXPECT_EQ(late[1].args, (std::vector<std::string>{"prog", "late"}));
 }
 
 TEST(SingleInstance, LockHeldButNobodyListeningStartsNormally) {
