@@ -100,6 +100,25 @@ test('a first run saves both default files on close, and moving or resizing save
   });
 });
 
+test("the web view's own close saves as the window manager's close does", async (t) => {
+  const closers = {
+    'window.close()': (program) => program.execute('window.close();'),
+    'WebDriver Close Window': (program) => program.command('DELETE', '/window').catch(() => {}),
+  };
+  for (const [name, close] of Object.entries(closers)) {
+    await t.test(name, async (t) => {
+      await withProgram(t, {}, async (program) => {
+        const preferences = path.join(program.dataDir, 'preferences.json');
+        const prompts = path.join(program.dataDir, 'system_prompts.json');
+        await close(program);
+        await until('both files', async () => (await exists(preferences)) && (await exists(prompts)));
+        await until('the program to end', async () => (await program.programPids()).length === 0);
+        assert.equal(await readFile(preferences, 'utf8'), defaultPreferences);
+      });
+    });
+  }
+});
+
 test('a second start hands over, exits 0 and leaves one window, shown and focused', async (t) => {
   await withProgram(t, {}, async (program) => {
     const [window] = await programWindowIds();

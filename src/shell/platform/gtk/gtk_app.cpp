@@ -145,6 +145,9 @@ void GtkShellApp::create_main_window() {
   main_window_ = std::make_shared<GtkShellWindow>(config->label, window, web_view);
   g_signal_connect(widget, "delete-event", G_CALLBACK(on_delete_event), this);
   g_signal_connect(widget, "destroy", G_CALLBACK(on_destroy), this);
+  // The page's window.close() and an automation session's "Close Window" end up here: they
+  // ask the window to close as its close button does, so the close-time save runs.
+  g_signal_connect_swapped(web_view, "close", G_CALLBACK(gtk_window_close), window);
 
   std::string page = "app://localhost/";
   if (config->url != "index.html") page += config->url;
