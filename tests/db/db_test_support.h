@@ -48,6 +48,9 @@ class RawDb {
  public:
   explicit RawDb(const std::filesystem::path& file) {
     if (sqlite3_open(file.c_str(), &db_) != SQLITE_OK) ADD_FAILURE() << sqlite3_errmsg(db_);
+    // The program's own connection may still be closing after its reply: wait for it, as
+    // the program's connections do, instead of failing with "database is locked".
+    sqlite3_busy_timeout(db_, 5000);
   }
   ~RawDb() { sqlite3_close_v2(db_); }
   RawDb(const RawDb&) = delete;

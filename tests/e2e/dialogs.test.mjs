@@ -4,7 +4,7 @@ import path from 'node:path';
 import { test } from 'node:test';
 import { promisify } from 'node:util';
 
-import { pressKey, waitForWindow, withProgram } from './harness.mjs';
+import { focusWindow, pressKey, waitForWindow, withProgram } from './harness.mjs';
 
 const run = promisify(execFile);
 
@@ -47,7 +47,7 @@ test('GTK message and save dialogs answer the task that asked', async (t) => {
         options: { title: 'Save Excalidraw Design', defaultPath: 'design.excalidraw' },
       });
       const dialog = await waitForWindow('Save Excalidraw Design');
-      await run('xdotool', ['windowfocus', '--sync', dialog]);
+      await focusWindow(dialog);
       await run('xdotool', ['key', 'ctrl+a']);
       await run('xdotool', ['type', '--delay', '5', target]);
       await pressKey(dialog, 'Return');

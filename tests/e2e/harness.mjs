@@ -271,9 +271,18 @@ export function waitForWindow(title, timeoutMs = 30000) {
   );
 }
 
+// Gives the window the input focus once it is viewable: X refuses the focus to a window
+// that is not mapped yet (BadMatch), and a dialog's window exists before it is mapped.
+export async function focusWindow(windowId) {
+  await until(`window ${windowId} to be viewable`, async () =>
+    (await run('xwininfo', ['-id', windowId])).stdout.includes('Map State: IsViewable'),
+  );
+  await run('xdotool', ['windowfocus', '--sync', windowId]);
+}
+
 // A real key press (XTEST) into the window, after giving it the input focus.
 export async function pressKey(windowId, key) {
-  await run('xdotool', ['windowfocus', '--sync', windowId]);
+  await focusWindow(windowId);
   await run('xdotool', ['key', key]);
 }
 

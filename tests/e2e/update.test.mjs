@@ -3,7 +3,7 @@ import { execFile } from 'node:child_process';
 import { test } from 'node:test';
 import { promisify } from 'node:util';
 
-import { withProgram } from './harness.mjs';
+import { pressKey, withProgram } from './harness.mjs';
 
 const run = promisify(execFile);
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
@@ -38,8 +38,7 @@ test('the update check shows its outcome in a native dialog and replies null', a
     // Press OK the way a user would: focus the dialog and hit Return.
     const { stdout } = await run('xdotool', ['search', '--name', `^${title}$`]);
     const dialog = stdout.trim().split('\n')[0];
-    await run('xdotool', ['windowfocus', '--sync', dialog]);
-    await run('xdotool', ['key', 'Return']);
+    await pressKey(dialog, 'Return');
 
     const reply = await until('the reply', () => program.execute('return window.__updateReply;'));
     assert.deepEqual(reply, { ok: true, value: null });
