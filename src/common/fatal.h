@@ -1,6 +1,7 @@
 #pragma once
 // A fatal stop: a broken invariant during start-up or in a window hook. The message goes
-// to standard error and the process ends with exit code 101.
+// to standard error, after the log records written before it, and the process ends with
+// exit code 101.
 
 #include <string_view>
 

@@ -3,25 +3,11 @@
 #include <cstdio>
 #include <ctime>
 #include <fstream>
-#include <map>
 #include <memory>
-#include <mutex>
+
+#include "common/log_writer.h"
 
 namespace quillmark::log {
-namespace {
-
-struct Registry {
-  std::mutex mutex;
-  std::map<int, Sink> sinks;
-  int next_id = 1;
-};
-
-Registry& registry() {
-  static Registry instance;
-  return instance;
-}
-
-}  // namespace
 
 std::string_view level_name(Level level) {
   switch (level) {
@@ -59,25 +45,24 @@ std::string format_line(Level level, std::string_view target, std::string_view m
 }
 
 void write(Level level, std::string_view target, std::string_view message) {
-  auto& reg = registry();
-  std::lock_guard lock(reg.mutex);
-  if (reg.sinks.empty()) return;
-  std::string line = format_line(level, target, message, std::chrono::system_clock::now());
-  for (auto& [id, sink] : reg.sinks) sink(line);
+  if (!detail::has_sinks()) return;
+  detail::queue(format_line(level, target, message, std::chrono::system_clock::now()));
 }
 
-int add_sink(Sink sink) {
-  auto& reg = registry();
-  std::lock_guard lock(reg.mutex);
-  int id = reg.next_id++;
-  reg.sinks.emplace(id, std::move(sink));
-  return id;
+int add_sink(Sink sink, SinkFlush flush) {
+  return detail::add_sink({std::move(sink), std::move(flush)});
 }
 
-void remove_sink(int id) {
-  auto& reg = registry();
-  std::lock_guard lock(reg.mutex);
-  reg.sinks.erase(id);
+void remove_sink(int id) { detail::remove_sink(id); }
+
+void flush() { detail::flush(); }
+
+void print_line(std::string_view text) {
+  detail::between_records([text] {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+  });
 }
 
 Status rotate_keep_one(const std::filesystem::path& file, std::uintmax_t max_size) {
@@ -99,17 +84,18 @@ Status start_standard_sinks(const std::filesystem::path& log_dir, std::string_vi
   auto file = std::make_shared<std::ofstream>(file_path, std::ios::app | std::ios::binary);
   if (!*file) return Error("cannot open " + file_path.string()).context("Failed to open log file");
 
+  // The writer flushes standard output after each batch.
   auto to_stdout = [](std::string_view line) {
     std::fwrite(line.data(), 1, line.size(), stdout);
     std::fputc('\n', stdout);
-    std::fflush(stdout);
   };
   add_sink(to_stdout);
-  add_sink([file](std::string_view line) {
-    file->write(line.data(), static_cast<std::streamsize>(line.size()));
-    file->put('\n');
-    file->flush();
-  });
+  add_sink(
+      [file](std::string_view line) {
+        file->write(line.data(), static_cast<std::streamsize>(line.size()));
+        file->put('\n');
+      },
+      [file] { file->flush(); });
   add_sink(to_stdout);
   return {};
 }

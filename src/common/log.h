@@ -2,6 +2,8 @@
 // The program's log facility. A record has a level, a target (the emitting module's
 // path, for example "db::connection") and a message. Sinks are added by the shell's
 // log plugin at start-up; until then records go nowhere, which keeps tests quiet.
+// A record is formatted on the caller and written to the sinks by one writer thread, in
+// the order written; flush() waits for it (the program flushes when it ends or stops).
 
 #include <chrono>
 #include <filesystem>
@@ -39,12 +41,22 @@ inline void debug(std::string_view target, std::string_view message) {
   write(Level::Debug, target, message);
 }
 
-// A sink receives every formatted line (without line break).
+// A sink receives every formatted line (without line break), on the writer thread. After a
+// batch of lines its flush (when given) runs.
 using Sink = std::function<void(std::string_view line)>;
+using SinkFlush = std::function<void()>;
 
 // Adds a sink; returns an id for remove_sink.
-int add_sink(Sink sink);
+int add_sink(Sink sink, SinkFlush flush = {});
+// Every record written before the call reaches the sink first.
 void remove_sink(int id);
+
+// Returns once every record written before the call is in the sinks and flushed.
+void flush();
+
+// Prints `text` and a line break on standard output, after the records written before it
+// and never between the two copies of one record.
+void print_line(std::string_view text);
 
 // The configuration of the shell's log plugin: standard output, the log file
 // "<product>.log" in `log_dir` (created when missing; a file larger than 40000 bytes

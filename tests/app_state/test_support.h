@@ -52,6 +52,7 @@ class LogCapture {
   }
   ~LogCapture() { log::remove_sink(id_); }
   std::vector<std::string> lines() const {
+    log::flush();
     std::lock_guard lock(mutex_);
     return lines_;
   }

@@ -111,6 +111,7 @@ class LogRecorder {
   }
   ~LogRecorder() { log::remove_sink(id_); }
   std::vector<std::string> lines() const {
+    log::flush();
     std::lock_guard lock(mutex_);
     return lines_;
   }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "common/fatal.h"
+#include "common/log.h"
 
 #include "shell/assets/embedded.h"
 
@@ -50,6 +51,7 @@ shell::Context build_context_on_own_thread() {
   }
   pthread_join(thread, nullptr);
   if (!job.context) {
+    log::flush();
     std::fflush(stdout);
     std::fputs("The generated start-up context panicked during its creation\n", stderr);
     std::fflush(stderr);

@@ -1,6 +1,6 @@
 #include "lib/update/check_for_updates.h"
 
-#include <cstdio>
+#include "common/log.h"
 
 namespace quillmark::update {
 namespace {
@@ -23,8 +23,7 @@ void show_update_failed(shell::Dialogs& dialogs, const Error& error) {
 }  // namespace
 
 void print_download_finished() {
-  std::fputs("Update download finished\n", stdout);
-  std::fflush(stdout);
+  log::print_line("Update download finished");
 }
 
 void run_update_check(const Result<shell::updater::UpdaterSettings>& settings,

@@ -24,11 +24,13 @@ class LogRecords : public ::testing::Test {
 
   // The records of one call, with their "[date][time]" prefix cut off.
   std::vector<std::string> during(const std::string& command, const json& payload) {
+    log::flush();  // records of earlier calls are not this one's
     {
       std::lock_guard lock(mutex_);
       lines_.clear();
     }
     last_ = call(command, payload);
+    log::flush();
     std::lock_guard lock(mutex_);
     std::vector<std::string> out;
     for (const auto& line : lines_) out.push_back(line.substr(line.find("][", 12) + 1));

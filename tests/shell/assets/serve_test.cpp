@@ -39,6 +39,7 @@ class RecordedLog {
   ~RecordedLog() { log::remove_sink(id_); }
   // The lines with their date and time cut off: "[target][LEVEL] message".
   std::vector<std::string> records() const {
+    log::flush();
     std::vector<std::string> out;
     for (const auto& line : lines_)
       out.push_back(line.substr(std::string_view("[2026-12-19][00:53:32]").size()));
