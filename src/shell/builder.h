@@ -34,6 +34,8 @@ using WindowEventListener = std::function<void(App& app, Window& window, const W
 // Runs once on the main thread after the window "main" exists; no IPC call and no close
 // request is served before it returns.
 using SetupHook = std::function<void(App& app)>;
+// Runs once on the main thread when the event loop has ended, right before the process ends.
+using ExitHook = std::function<void()>;
 // Takes a back-end command call; false when the name is not a command.
 using InvokeHandler = std::function<bool(Invoke invoke)>;
 // Takes every "plugin:" call in place of the builder's PluginCommands when set.
@@ -43,6 +45,7 @@ struct AppBuilder {
   std::vector<Plugin> plugins;
   std::vector<std::function<void(ManagedState&)>> managed;
   SetupHook setup;
+  ExitHook exit;
   InvokeHandler invoke_handler;
   PluginRoute plugin_route;
   std::vector<WindowEventListener> window_listeners;

@@ -22,6 +22,11 @@
 
 namespace quillmark::db {
 
+// Every connection's open flags: read-write, created when missing, URI names, no
+// per-connection mutex (one thread uses it), extended result codes.
+inline constexpr int kOpenFlags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI |
+                                  SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
+
 // The text of the error a caller gets when its work could not be run or answered.
 inline constexpr std::string_view kConnectionClosedMessage = "Connection closed";
 

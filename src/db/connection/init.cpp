@@ -1,6 +1,5 @@
 #include "db/connection/init.h"
 
-#include <iostream>
 #include <mutex>
 #include <string>
 #include <system_error>
@@ -10,6 +9,7 @@
 #include "common/paths.h"
 #include "common/text/utf8.h"
 #include "db/connection/connection.h"
+#include "db/connection/held_file.h"
 #include "db/migrations/migrations.h"
 #include "db/utils/statement.h"
 #include "shell/app.h"
@@ -31,11 +31,11 @@ Status test_connection(sqlite3* db) {
   }();
   if (version) {
     std::string line = "Successfully connected to SQLite version: " + *version;
-    std::cout << line << std::endl;
+    log::print_line(line);
     log::info(kTarget, line);
   } else {
     std::string line = "Database connection test failed: " + version.error().chain();
-    std::cout << line << std::endl;
+    log::print_line(line);
     log::error(kTarget, line);
   }
   return ok_status();  // the test only reports
@@ -46,9 +46,9 @@ Status apply_connection_pragmas(sqlite3* db) {
   return execute_batch(db, "PRAGMA foreign_keys='ON'");
 }
 
-}  // namespace
-
-Status prepare_database_file(const std::filesystem::path& database_file) {
+// The initialisation, handing back its connection so that a caller can keep the file open
+// before that connection goes.
+Result<Connection> prepare(const std::filesystem::path& database_file) {
   register_vector_extension_once();
   if (database_file.has_parent_path()) {
     std::error_code error;
@@ -56,7 +56,7 @@ Status prepare_database_file(const std::filesystem::path& database_file) {
     if (error) return Error(error.message());
   }
   std::string shown = text::lossy_utf8(database_file.native());
-  std::cout << "Database path: " << shown << std::endl;
+  log::print_line("Database path: " + shown);
   log::info(kTarget, "Database initialized at: " + shown);
 
   QM_TRY_ASSIGN(Connection connection, open_connection(database_file));
@@ -64,12 +64,22 @@ Status prepare_database_file(const std::filesystem::path& database_file) {
   QM_TRY(connection.call(run_migrations));
   QM_TRY(connection.call(apply_connection_pragmas));
   log::info(kTarget, "Database initialization completed successfully");
+  return connection;
+}
+
+}  // namespace
+
+Status prepare_database_file(const std::filesystem::path& database_file) {
+  QM_TRY(prepare(database_file));
   return ok_status();
 }
 
 Status initialize_database(const std::filesystem::path& database_file) {
   QM_TRY(set_database_path(database_file));
-  return prepare_database_file(database_file);
+  QM_TRY_ASSIGN(Connection connection, prepare(database_file));
+  QM_TRY_ASSIGN(HeldFile held, HeldFile::open(database_file));
+  hold_database_file(std::move(held));
+  return ok_status();
 }
 
 void fail_database_initialization(shell::App& app, const Error& error) {

@@ -18,8 +18,9 @@ inline constexpr std::string_view kDatabaseFileName = "quillmark.sqlite";
 // is logged, shown in a blocking "Database Error" dialog and ends the program.
 void init_database(shell::App& app);
 
-// From storing the path on: stores `database_file` as the process's database path, then
-// prepares the file as prepare_database_file does.
+// From storing the path on: stores `database_file` as the process's database path,
+// prepares the file as prepare_database_file does, and keeps it open until the program
+// ends (held_file.h).
 Status initialize_database(const std::filesystem::path& database_file);
 
 // Creates the parent folder, opens the file, tests the connection, migrates the schema

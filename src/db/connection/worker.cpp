@@ -157,9 +157,7 @@ class Worker {
 
   sqlite3* open(const std::string& path) {
     sqlite3* db = nullptr;
-    constexpr int kFlags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI |
-                           SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
-    int rc = sqlite3_open_v2(path.c_str(), &db, kFlags, nullptr);
+    int rc = sqlite3_open_v2(path.c_str(), &db, kOpenFlags, nullptr);
     std::string error;
     if (rc != SQLITE_OK) {
       error = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc);

@@ -13,6 +13,7 @@
 #include "shell/plugins/registry.h"
 
 #include "app_state/load.h"
+#include "db/connection/held_file.h"
 #include "db/connection/init.h"
 #include "lib/window_hooks/window_hooks.h"
 #include "shell/ipc/envelope.h"
@@ -62,6 +63,7 @@ void run(shell::platform::RunOptions options) {
     return commands->dispatch(std::move(invoke));
   };
   builder.setup = setup_app;
+  builder.exit = db::release_database_file;
   // The page's built-in shell commands, behind the permission gate.
   auto plugin_router = std::make_shared<shell::plugins::PluginRouter>(
       shell::permissions::access_list(), shell::plugins::builtin_plugin_table());
