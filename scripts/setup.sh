@@ -11,20 +11,12 @@ for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
     missing+=("$package")
 done
-if ((${#missing[@]})); then
-  echo "Installing Debian packages: ${missing[*]}"
-  sudo_cmd=()
-  [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
-  "${sudo_cmd[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+"$root/scripts/debian-install.sh" "${missing[@]}"
 
-# The interface's build tools need Node.js 20 or newer.
-node_major=$(node -p 'process.versions.node.split(".")[0]' 2>/dev/null || echo 0)
-if [ "$node_major" -lt 20 ]; then
-  echo "Node.js 20 or newer is needed to build the interface (found: $(node --version 2>/dev/null || echo none))." >&2
-  exit 1
-fi
+# The interface's build tools need Node.js 20 or newer: the system's when it is new enough,
+# else a pinned one fetched into the checkout.
+source "$root/scripts/node-env.sh"
+quillmark_use_node
 
 # npm packages, pinned by their lock files.
 for dir in third_party/sqlite-vec ui tests/e2e; do

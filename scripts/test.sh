@@ -4,6 +4,8 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
+source "$root/scripts/node-env.sh"
+quillmark_use_node
 cd "$root"
 if [ -f ui/package.json ]; then
   (cd ui && npm run --silent test)
