@@ -13,6 +13,11 @@ const std::string* Invoke::header(std::string_view name) const {
   return nullptr;
 }
 
+std::string_view plugin_of_command(std::string_view name) {
+  name.remove_prefix(kPluginCommandPrefix.size());
+  return name.substr(0, name.find('|'));
+}
+
 std::string command_not_found(std::string_view name) {
   return "Command " + std::string(name) + " not found";
 }

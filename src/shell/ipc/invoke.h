@@ -80,6 +80,14 @@ struct Invoke {
   const std::string* header(std::string_view name) const;
 };
 
+// Built-in shell commands are named "plugin:NAME|COMMAND".
+inline constexpr std::string_view kPluginCommandPrefix = "plugin:";
+inline bool is_plugin_command(std::string_view name) {
+  return name.starts_with(kPluginCommandPrefix);
+}
+// NAME of "plugin:NAME|COMMAND" (all after the prefix when there is no "|").
+std::string_view plugin_of_command(std::string_view name);
+
 // The refusal of a call that no handler takes: "Command <name> not found".
 std::string command_not_found(std::string_view name);
 

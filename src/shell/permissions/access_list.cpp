@@ -1,6 +1,7 @@
 #include "shell/permissions/access_list.h"
 
 #include "common/fatal.h"
+#include "shell/ipc/invoke.h"
 #include "shell/permissions/capability_text.h"
 #include "shell/permissions/catalogue.h"
 
@@ -53,7 +54,7 @@ Result<AccessList> resolve_capability(const Json& capability) {
       if (!permission) return Error("unknown permission " + identifier);
       auto plugin = plugin_of(identifier);
       for (const auto& command : permission->commands) {
-        list.allowed_commands["plugin:" + plugin + "|" + command].push_back(
+        list.allowed_commands[std::string(kPluginCommandPrefix) + plugin + "|" + command].push_back(
             CommandGrant{scope_id, windows, {}, ExecutionContext::Local});
       }
       if (!permission->global_allow.empty()) {

@@ -1,5 +1,7 @@
 #include "shell/permissions/gate.h"
 
+#include "shell/ipc/invoke.h"
+
 namespace quillmark::shell::permissions {
 namespace {
 
@@ -38,7 +40,7 @@ bool label_matches(std::string_view pattern, std::string_view label) {
 }
 
 GateDecision check(const AccessList& list, std::string_view command, const Caller& caller) {
-  if (!command.starts_with("plugin:")) {
+  if (!is_plugin_command(command)) {
     return {!list.check_application_commands, {}};
   }
   std::string key(command);

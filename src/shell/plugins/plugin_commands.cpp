@@ -5,7 +5,7 @@
 namespace quillmark::shell {
 
 std::string plugin_command_name(std::string_view plugin, std::string_view command) {
-  std::string name = "plugin:";
+  std::string name(kPluginCommandPrefix);
   name += plugin;
   name += '|';
   name += command;

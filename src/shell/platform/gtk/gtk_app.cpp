@@ -191,7 +191,7 @@ void GtkShellApp::receive_call(WebKitWebView* web_view, Invoke invoke) {
 }
 
 void GtkShellApp::route(Invoke invoke) {
-  if (invoke.command.starts_with("plugin:")) {
+  if (is_plugin_command(invoke.command)) {
     if (builder_.plugin_route) {
       builder_.plugin_route(std::move(invoke));
     } else {

@@ -38,8 +38,7 @@ void PluginRouter::run(const Invoke& invoke,
     invoke.responder.reject(command_not_found(invoke.command));
     return;
   }
-  auto bar = invoke.command.find('|');
-  auto plugin = invoke.command.substr(7, bar == std::string::npos ? std::string::npos : bar - 7);
+  std::string plugin(plugin_of_command(invoke.command));
   PluginCall call{invoke, permissions::scopes_for(access_list_, plugin, grants)};
   auto outcome = handler->second(call);
   if (!outcome) {
