@@ -3,21 +3,21 @@
 #include <nlohmann/json.hpp>
 
 #include "common/json/document_text.h"
-#include "common/json/struct_read.h"
+#include "common/json/field_table.h"
 
 namespace quillmark::auth {
 namespace {
 
-const json::StructSpec<AuthConfig>& auth_config_spec() {
-  static const json::StructSpec<AuthConfig> spec{
+const json::FieldTable<AuthConfig>& auth_config_fields() {
+  static const json::FieldTable<AuthConfig> table{
       "AuthConfig",
       {json::field<&AuthConfig::domain>("domain"), json::field<&AuthConfig::client_id>("clientId"),
        json::field<&AuthConfig::audience>("audience")}};
-  return spec;
+  return table;
 }
 
-const json::StructSpec<TokenResponse>& token_response_spec() {
-  static const json::StructSpec<TokenResponse> spec{
+const json::FieldTable<TokenResponse>& token_response_fields() {
+  static const json::FieldTable<TokenResponse> table{
       "TokenResponse",
       {json::field<&TokenResponse::access_token>("access_token"),
        json::field<&TokenResponse::id_token>("id_token"),
@@ -25,17 +25,17 @@ const json::StructSpec<TokenResponse>& token_response_spec() {
        json::field<&TokenResponse::expires_in>("expires_in"),
        json::field<&TokenResponse::token_type>("token_type"),
        json::field<&TokenResponse::scope>("scope")}};
-  return spec;
+  return table;
 }
 
-const json::StructSpec<UserInfo>& user_info_spec() {
-  static const json::StructSpec<UserInfo> spec{
+const json::FieldTable<UserInfo>& user_info_fields() {
+  static const json::FieldTable<UserInfo> table{
       "UserInfo",
       {json::field<&UserInfo::sub>("sub"), json::field<&UserInfo::name>("name"),
        json::field<&UserInfo::email>("email"),
        json::field<&UserInfo::email_verified>("emailVerified"),
        json::field<&UserInfo::picture>("picture")}};
-  return spec;
+  return table;
 }
 
 template <class T>
@@ -50,11 +50,11 @@ std::string dump(const nlohmann::ordered_json& value) {
 }  // namespace
 
 Result<TokenResponse> read_token_response_text(std::string_view text) {
-  return json::read_struct_text(token_response_spec(), text);
+  return json::read_struct_text(token_response_fields(), text);
 }
 
 Result<UserInfo> read_user_info_text(std::string_view text) {
-  return json::read_struct_text(user_info_spec(), text);
+  return json::read_struct_text(user_info_fields(), text);
 }
 
 std::string write_token_response(const TokenResponse& tokens) {
@@ -83,7 +83,7 @@ std::string write_user_info(const UserInfo& user) {
 namespace quillmark::json {
 
 Result<auth::AuthConfig> JsonRead<auth::AuthConfig>::read(const Json& value) {
-  return read_struct(auth::auth_config_spec(), value);
+  return read_struct(auth::auth_config_fields(), value);
 }
 
 }  // namespace quillmark::json

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "common/json/struct_read.h"
+#include "common/json/field_table.h"
 
 namespace quillmark::json {
 
@@ -29,33 +29,33 @@ Result<TopLevelValue> parse_top_level(std::string_view text);
 Result<TopLevelValue> parse_top_level_fully(std::string_view text);
 
 template <class T>
-Result<T> read_struct_text(const StructSpec<T>& spec, std::string_view text) {
+Result<T> read_struct_text(const FieldTable<T>& table, std::string_view text) {
   QM_TRY_ASSIGN(TopLevelValue top, parse_top_level(text));
   switch (top.kind) {
     case TopLevelValue::Kind::Object: {
       T out{};
-      std::vector<bool> seen(spec.fields.size(), false);
+      std::vector<bool> seen(table.fields.size(), false);
       for (const auto& [key, member] : top.members) {
         std::size_t index = 0;
-        const Field<T>* declared = find_field(spec, key, index);
+        const Field<T>* declared = find_field(table, key, index);
         if (declared == nullptr) continue;
         if (seen[index]) return Error("duplicate field `" + key + "`");
         QM_TRY(declared->read(out, member));
         seen[index] = true;
       }
-      QM_TRY(check_required(spec, seen));
+      QM_TRY(check_required(table, seen));
       return out;
     }
     case TopLevelValue::Kind::Array: {
       std::vector<const Json*> elements;
       elements.reserve(top.elements.size());
       for (const auto& element : top.elements) elements.push_back(&element);
-      return read_struct_elements(spec, elements, "fewer elements in array");
+      return read_struct_elements(table, elements, "fewer elements in array");
     }
     case TopLevelValue::Kind::Other:
       break;
   }
-  return invalid_type(top.other, spec.expected_struct());
+  return invalid_type(top.other, table.expected_struct());
 }
 
 }  // namespace quillmark::json

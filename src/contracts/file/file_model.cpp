@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "common/json/compact_writer.h"
-#include "common/json/struct_read.h"
+#include "common/json/field_table.h"
 #include "contracts/debug/debug_text.h"
 
 namespace quillmark::contracts {
@@ -76,12 +76,12 @@ std::string debug_text(const FileModel& file) {
 
 Result<FileUploadRequest> read_file_upload_request(const json::Json& value) {
   using R = FileUploadRequest;
-  static const json::StructSpec<R> spec{"FileUploadRequest",
-                                        {
-                                            json::field<&R::file_path>("filePath"),
-                                            json::field<&R::original_name>("originalName"),
-                                        }};
-  return json::read_struct(spec, value);
+  static const json::FieldTable<R> table{"FileUploadRequest",
+                                         {
+                                             json::field<&R::file_path>("filePath"),
+                                             json::field<&R::original_name>("originalName"),
+                                         }};
+  return json::read_struct(table, value);
 }
 
 }  // namespace quillmark::contracts

@@ -7,8 +7,8 @@
 namespace quillmark::contracts {
 namespace {
 
-const json::StructSpec<ContentData>& content_spec() {
-  static const json::StructSpec<ContentData> spec{
+const json::FieldTable<ContentData>& content_fields() {
+  static const json::FieldTable<ContentData> table{
       "ContentData",
       {
           json::field<&ContentData::content>("content"),
@@ -22,11 +22,11 @@ const json::StructSpec<ContentData>& content_spec() {
           json::field<&ContentData::favicon>("favicon"),
           json::field<&ContentData::specification>("specification"),
       }};
-  return spec;
+  return table;
 }
 
-const json::StructSpec<DocumentMetadata>& metadata_spec() {
-  static const json::StructSpec<DocumentMetadata> spec{
+const json::FieldTable<DocumentMetadata>& metadata_fields() {
+  static const json::FieldTable<DocumentMetadata> table{
       "DocumentMetadata",
       {
           json::field<&DocumentMetadata::description>("description"),
@@ -34,7 +34,7 @@ const json::StructSpec<DocumentMetadata>& metadata_spec() {
           json::field<&DocumentMetadata::project_name>("projectName"),
           json::field<&DocumentMetadata::is_starred>("isStarred"),
       }};
-  return spec;
+  return table;
 }
 
 }  // namespace
@@ -44,11 +44,11 @@ DocumentMetadata default_document_metadata() {
 }
 
 Result<ContentData> read_content_data(std::string_view text) {
-  return json::read_struct_text(content_spec(), text);
+  return json::read_struct_text(content_fields(), text);
 }
 
 Result<DocumentMetadata> read_document_metadata(std::string_view text) {
-  return json::read_struct_text(metadata_spec(), text);
+  return json::read_struct_text(metadata_fields(), text);
 }
 
 std::string write_content_data(const ContentData& content) {

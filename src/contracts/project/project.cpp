@@ -2,7 +2,7 @@
 
 #include "common/json/compact_writer.h"
 #include "common/json/document_text.h"
-#include "common/json/struct_read.h"
+#include "common/json/field_table.h"
 #include "contracts/debug/debug_text.h"
 
 namespace quillmark::contracts {
@@ -121,32 +121,32 @@ std::string debug_text(const ProjectModel& model) {
 
 Result<CreateProjectRequest> read_create_project_request(const json::Json& value) {
   using R = CreateProjectRequest;
-  static const json::StructSpec<R> spec{"CreateProjectRequest",
-                                        {
-                                            json::field<&R::user_id>("userId"),
-                                            json::field<&R::name>("name"),
-                                            json::field<&R::description>("description"),
-                                            json::field<&R::tags>("tags"),
-                                        }};
-  return json::read_struct(spec, value);
+  static const json::FieldTable<R> table{"CreateProjectRequest",
+                                         {
+                                             json::field<&R::user_id>("userId"),
+                                             json::field<&R::name>("name"),
+                                             json::field<&R::description>("description"),
+                                             json::field<&R::tags>("tags"),
+                                         }};
+  return json::read_struct(table, value);
 }
 
 Result<UpdateProjectRequest> read_update_project_request(const json::Json& value) {
   using R = UpdateProjectRequest;
-  static const json::StructSpec<R> spec{"UpdateProjectRequest",
-                                        {
-                                            json::field<&R::id>("id"),
-                                            json::field<&R::name>("name"),
-                                            json::field<&R::description>("description"),
-                                            json::field<&R::tags>("tags"),
-                                        }};
-  return json::read_struct(spec, value);
+  static const json::FieldTable<R> table{"UpdateProjectRequest",
+                                         {
+                                             json::field<&R::id>("id"),
+                                             json::field<&R::name>("name"),
+                                             json::field<&R::description>("description"),
+                                             json::field<&R::tags>("tags"),
+                                         }};
+  return json::read_struct(table, value);
 }
 
 Result<DeleteProjectRequest> read_delete_project_request(const json::Json& value) {
   using R = DeleteProjectRequest;
-  static const json::StructSpec<R> spec{"DeleteProjectRequest", {json::field<&R::id>("id")}};
-  return json::read_struct(spec, value);
+  static const json::FieldTable<R> table{"DeleteProjectRequest", {json::field<&R::id>("id")}};
+  return json::read_struct(table, value);
 }
 
 }  // namespace quillmark::contracts

@@ -4,7 +4,7 @@
 // missing required member named in declaration order), or an array holding every member
 // by position. A record type describes itself once as a table of fields:
 //
-//   inline const json::StructSpec<Request> kSpec{"Request", {
+//   inline const json::FieldTable<Request> kFields{"Request", {
 //       json::field<&Request::user_id>("userId"), ...}};
 //
 // A member whose type is std::optional is optional; every other member is required.
@@ -54,7 +54,7 @@ Field<typename detail::MemberPointer<decltype(Member)>::Class> field(std::string
 }
 
 template <class T>
-struct StructSpec {
+struct FieldTable {
   std::string_view name;  // "CreateProjectRequest"
   std::vector<Field<T>> fields;
 
@@ -69,19 +69,19 @@ struct StructSpec {
 
 // The first required field (in declaration order) that `seen` lacks, as "missing field".
 template <class T>
-Status check_required(const StructSpec<T>& spec, const std::vector<bool>& seen) {
-  for (std::size_t i = 0; i < spec.fields.size(); ++i) {
-    if (spec.fields[i].required && !seen[i]) return missing_field(spec.fields[i].key);
+Status check_required(const FieldTable<T>& table, const std::vector<bool>& seen) {
+  for (std::size_t i = 0; i < table.fields.size(); ++i) {
+    if (table.fields[i].required && !seen[i]) return missing_field(table.fields[i].key);
   }
   return {};
 }
 
 template <class T>
-const Field<T>* find_field(const StructSpec<T>& spec, std::string_view key, std::size_t& index) {
-  for (std::size_t i = 0; i < spec.fields.size(); ++i) {
-    if (spec.fields[i].key == key) {
+const Field<T>* find_field(const FieldTable<T>& table, std::string_view key, std::size_t& index) {
+  for (std::size_t i = 0; i < table.fields.size(); ++i) {
+    if (table.fields[i].key == key) {
       index = i;
-      return &spec.fields[i];
+      return &table.fields[i];
     }
   }
   return nullptr;
@@ -89,14 +89,14 @@ const Field<T>* find_field(const StructSpec<T>& spec, std::string_view key, std:
 
 // Reads the array form: every position present, in declaration order.
 template <class T>
-Result<T> read_struct_elements(const StructSpec<T>& spec, const std::vector<const Json*>& elements,
+Result<T> read_struct_elements(const FieldTable<T>& table, const std::vector<const Json*>& elements,
                                std::string_view too_long_expected) {
   T out{};
-  for (std::size_t i = 0; i < spec.fields.size(); ++i) {
-    if (i >= elements.size()) return invalid_length(i, spec.expected_length());
-    QM_TRY(spec.fields[i].read(out, *elements[i]));
+  for (std::size_t i = 0; i < table.fields.size(); ++i) {
+    if (i >= elements.size()) return invalid_length(i, table.expected_length());
+    QM_TRY(table.fields[i].read(out, *elements[i]));
   }
-  if (elements.size() > spec.fields.size()) {
+  if (elements.size() > table.fields.size()) {
     return invalid_length(elements.size(), too_long_expected);
   }
   return out;
@@ -104,27 +104,27 @@ Result<T> read_struct_elements(const StructSpec<T>& spec, const std::vector<cons
 
 // Reads a parsed IPC value (a key sent twice has already kept its last value).
 template <class T>
-Result<T> read_struct(const StructSpec<T>& spec, const Json& value) {
+Result<T> read_struct(const FieldTable<T>& table, const Json& value) {
   if (value.is_object()) {
     T out{};
-    std::vector<bool> seen(spec.fields.size(), false);
+    std::vector<bool> seen(table.fields.size(), false);
     for (const auto& [key, member] : value.items()) {  // std::map order: ascending bytes
       std::size_t index = 0;
-      const Field<T>* declared = find_field(spec, key, index);
+      const Field<T>* declared = find_field(table, key, index);
       if (declared == nullptr) continue;
       QM_TRY(declared->read(out, member));
       seen[index] = true;
     }
-    QM_TRY(check_required(spec, seen));
+    QM_TRY(check_required(table, seen));
     return out;
   }
   if (value.is_array()) {
     std::vector<const Json*> elements;
     elements.reserve(value.size());
     for (const auto& element : value) elements.push_back(&element);
-    return read_struct_elements(spec, elements, "fewer elements in array");
+    return read_struct_elements(table, elements, "fewer elements in array");
   }
-  return invalid_type(value, spec.expected_struct());
+  return invalid_type(value, table.expected_struct());
 }
 
 }  // namespace quillmark::json
