@@ -1,13 +1,17 @@
+import { PLACEHOLDER_ANALYTICS_KEY } from "./src/config/analytics-key";
+
 // The interface's build-time values. Each default below can be overridden at build time by an
 // environment variable of the same name (or a .env file in ui/). The defaults point the
 // sign-in at the local development sign-in service, so a plain build signs in offline, and
-// send analytics to a loopback address where nothing listens, so no data leaves the machine.
+// carry the placeholder analytics key, with which the analytics client is never started (its
+// host, a loopback address where nothing listens, is a second guard): no data leaves the machine.
+
 export const buildValueDefaults = {
   VITE_AUTH0_DOMAIN: "localhost:8443",
   VITE_AUTH0_CLIENT_ID: "quillmark-dev-client",
   VITE_QUILLMARK_API_BASE_URL: "https://api.quillmark.invalid",
   VITE_LANDING_BASE_URL: "https://quillmark.invalid",
-  VITE_PUBLIC_POSTHOG_KEY: "phc_localDevelopmentPlaceholderKeyNotForProduction00",
+  VITE_PUBLIC_POSTHOG_KEY: PLACEHOLDER_ANALYTICS_KEY,
   VITE_PUBLIC_POSTHOG_HOST: "http://localhost:9",
   VITE_APP_VERSION: "v0.1.31",
   VITE_APP_BASE_URL: "",

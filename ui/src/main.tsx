@@ -1,10 +1,9 @@
 import { StrictMode } from "react";
 import { createRoot } from "react-dom/client";
 import { BrowserRouter } from "react-router";
-import { PostHogProvider } from "posthog-js/react";
-import type { PostHogConfig } from "posthog-js";
 import { appConfig } from "@/config/app-config";
 import { TokenStore } from "@/auth/token-store";
+import { AnalyticsProvider } from "@/components/analytics-provider";
 import { queryClient } from "@/lib/query-client";
 import { setTokenProvider, setupApiClient } from "@/packages/api-client";
 import "@/components/code-block/prism-global";
@@ -16,13 +15,6 @@ if (import.meta.env.DEV && appConfig.app.isDevelopment) {
   void import("react-scan").then(({ scan }) => scan({ enabled: true }));
 }
 
-const analyticsOptions: Partial<PostHogConfig> = {
-  api_host: appConfig.posthog.host,
-  autocapture: true,
-  capture_dead_clicks: true,
-  capture_exceptions: true,
-};
-
 setupApiClient({ QUILLMARK_API_BASE_URL: appConfig.api.baseUrl });
 setTokenProvider(new TokenStore());
 
@@ -31,10 +23,10 @@ if (!rootElement) throw new Error("Root element not found.");
 
 createRoot(rootElement).render(
   <StrictMode>
-    <PostHogProvider apiKey={appConfig.posthog.key} options={analyticsOptions}>
+    <AnalyticsProvider settings={appConfig.posthog}>
       <BrowserRouter>
         <AppShell queryClient={queryClient} />
       </BrowserRouter>
-    </PostHogProvider>
+    </AnalyticsProvider>
   </StrictMode>,
 );

@@ -1,4 +1,4 @@
-import { createContext, useContext, useEffect, useState, type ReactNode } from "react";
+import { createContext, useContext, useLayoutEffect, useState, type ReactNode } from "react";
 import { THEME_STORAGE_KEY } from "@/lib/storage-keys";
 
 export type Theme = "light" | "dark" | "system";
@@ -35,7 +35,8 @@ export function ThemeProvider({
     () => (localStorage.getItem(storageKey) as Theme | null) ?? defaultTheme,
   );
 
-  useEffect(() => applyTheme(theme), [theme]);
+  // Before the first paint: the entry document carries no palette class of its own.
+  useLayoutEffect(() => applyTheme(theme), [theme]);
 
   const setTheme = (value: Theme) => {
     localStorage.setItem(storageKey, value);

@@ -11,6 +11,7 @@
 #include "shell/ipc/bridge_script.h"
 #include "shell/ipc/envelope.h"
 #include "shell/navigation/navigation_policy.h"
+#include "shell/platform/gtk/app_cookie_script.h"
 #include "shell/platform/gtk/gtk_app.h"
 #include "shell/platform/gtk/page_downloads.h"
 #include "shell/platform/main_thread.h"
@@ -251,7 +252,7 @@ WebKitWebView* create_web_view(GtkShellApp& app, WebKitWebContext* context) {
   WebKitUserContentManager* content = webkit_user_content_manager_new();
   // The bridge first: the page scripts build on window.__QUILLMARK_INTERNALS__.
   std::string bridge = ipc::bridge_script(call_key());
-  std::vector<std::string_view> scripts{bridge};
+  std::vector<std::string_view> scripts{bridge, kAppCookieScript};
   scripts.insert(scripts.end(), app.context().page_scripts.begin(),
                  app.context().page_scripts.end());
   for (std::string_view text : scripts) {

@@ -37,6 +37,16 @@ describe("command palette", () => {
     expect(palette()).toBeNull();
   });
 
+  it("carries its hidden title and description only while open, inside the dialog", async () => {
+    await signedIn();
+    expect(document.body).not.toHaveTextContent("Command Palette");
+    expect(document.body).not.toHaveTextContent("Search for a command to run...");
+    await userEvent.keyboard("{Control>}k{/Control}");
+    expect(screen.getByRole("dialog", { name: "Command Palette" })).toHaveAccessibleDescription(
+      "Search for a command to run...",
+    );
+  });
+
   it("shows No results found. and hides the group when nothing matches", async () => {
     await signedIn();
     await userEvent.keyboard("{Control>}k{/Control}");

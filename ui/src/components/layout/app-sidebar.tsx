@@ -17,7 +17,9 @@ export function AppSidebar(props: ComponentProps<typeof Sidebar>) {
   return (
     <Sidebar
       collapsible="icon"
-      className="overflow-hidden *:data-[sidebar=sidebar]:flex-row"
+      // The inner box clips the panel; the rail, placed against the outer box, keeps its
+      // whole 16-pixel strip across the edge.
+      className="*:data-[sidebar=sidebar]:flex-row *:data-[sidebar=sidebar]:overflow-hidden"
       {...props}
     >
       <Sidebar
