@@ -2,6 +2,8 @@ import { useParams } from "react-router";
 import { slugToType, typeLabel } from "@/models/knowledge-item-type";
 import { NotBuiltPage } from "./not-built-page";
 
+export { ViewKnowledgeItemPage } from "./view-knowledge-item-page";
+
 // Each of these is replaced by its real page when that screen is built.
 
 export function DashboardPage() {
@@ -10,7 +12,6 @@ export function DashboardPage() {
 }
 
 export const CreateKnowledgeItemPage = () => <NotBuiltPage title="Create" />;
-export const ViewKnowledgeItemPage = () => <NotBuiltPage title="View" />;
 export const EditKnowledgeItemPage = () => <NotBuiltPage title="Edit" />;
 export const AccountPage = () => <NotBuiltPage title="Account" />;
 export const SettingsPage = () => <NotBuiltPage title="Settings" />;

@@ -66,7 +66,7 @@ describe("path helpers", () => {
 describe("route table when signed in", () => {
   it.each([
     ["/items/code-snippet/create", "Create"],
-    ["/items/code-snippet/abc", "View"],
+    ["/items/code-snippet/abc", "Error Loading Knowledge Item"],
     ["/items/code-snippet/abc/edit", "Edit"],
     ["/items", "Knowledge Hub"],
     ["/items/note", "Note"],

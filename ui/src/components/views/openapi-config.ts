@@ -1,0 +1,55 @@
+import type { ApiReferenceConfiguration } from "@scalar/api-reference-react";
+
+export const openApiCustomCss =
+  ".scalar-app { background: transparent !important; } .scalar-card { border-radius: 0.5rem; }";
+
+export type OpenApiReferenceConfiguration = Partial<ApiReferenceConfiguration> & {
+  content: Record<string, unknown>;
+  title: string;
+  agent: { disabled: boolean };
+};
+
+// The reference stays on this machine. Newer options of the renderer that would reach its
+// vendor's services (telemetry, the AI agent, the developer toolbar with its upload and
+// share) are off, it fetches no document, and its fonts come bundled, not from its font host.
+const refuseFetch: typeof fetch = () =>
+  Promise.reject(new TypeError("The API reference does not fetch documents"));
+
+/** The renderer's configuration for one specification. */
+export function openApiReferenceConfiguration(
+  specification: Record<string, unknown>,
+  title: string,
+): OpenApiReferenceConfiguration {
+  return {
+    theme: "default",
+    layout: "modern",
+    showSidebar: true,
+    hideClientButton: true,
+    hideDownloadButton: true,
+    hideTestRequestButton: true,
+    hideSearch: false,
+    hideDarkModeToggle: true,
+    // The interface runs dark; without this the reference follows the system's light default.
+    darkMode: true,
+    withDefaultFonts: false,
+    persistAuth: false,
+    isEditable: false,
+    isLoading: false,
+    hideModels: false,
+    content: specification,
+    title,
+    customCss: openApiCustomCss,
+    telemetry: false,
+    showDeveloperTools: "never",
+    agent: { disabled: true },
+    documentDownloadType: "none",
+    fetch: refuseFetch,
+  };
+}
+
+/** The reference's title: the item's, else the specification's own, else a fixed text. */
+export function openApiTitle(itemTitle: string | null | undefined, specification: unknown): string {
+  if (itemTitle) return itemTitle;
+  const info = (specification as { info?: { title?: unknown } } | null)?.info;
+  return typeof info?.title === "string" && info.title ? info.title : "OpenAPI Specification";
+}
