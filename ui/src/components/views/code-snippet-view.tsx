@@ -1,4 +1,4 @@
-import { CodeBlock } from "@/components/code-block/code-block";
+import { CodeEditor } from "@/components/forms/code-editor";
 import type { KnowledgeItemWithFile } from "@/models/knowledge-item";
 import { ItemView, KindBadge } from "./item-view";
 
@@ -8,7 +8,7 @@ export function CodeSnippetView({ item }: { item: KnowledgeItemWithFile }) {
     <div className="flex flex-col">
       <ItemView item={item}>{language && <KindBadge>{language}</KindBadge>}</ItemView>
       <div className="max-h-[600px] overflow-auto rounded-lg border">
-        <CodeBlock codeBlock={content ?? ""} language={language} displayLineNumbers className="p-4" />
+        <CodeEditor value={content ?? ""} language={language ?? undefined} readOnly fontSize={12} lineNumbers />
       </div>
     </div>
   );
