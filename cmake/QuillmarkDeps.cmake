@@ -16,7 +16,3 @@ pkg_check_modules(SECRET REQUIRED IMPORTED_TARGET libsecret-1)
 # cpp-httplib ships as a compiled library; its flags switch on TLS, zlib and Brotli.
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 
-# Standalone Asio is header-only.
-add_library(asio_standalone INTERFACE)
-target_compile_definitions(asio_standalone INTERFACE ASIO_STANDALONE ASIO_NO_DEPRECATED)
-target_link_libraries(asio_standalone INTERFACE Threads::Threads)

@@ -3,11 +3,11 @@
 #include <malloc.h>
 
 #include <algorithm>
-#include <asio/thread_pool.hpp>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -112,15 +112,60 @@ TaskThreads& task_threads() {
   return *threads;
 }
 
-}  // namespace
+// Delayed tasks. One thread, started with the first of them, sleeps until the earliest is
+// due and hands it to the task threads, so a delayed task runs like any other.
+class Timers {
+ public:
+  using Clock = std::chrono::steady_clock;
 
-asio::thread_pool& shared() {
-  static asio::thread_pool* const pool =
-      std::make_unique<asio::thread_pool>(runtime_width()).release();
-  return *pool;
+  void add(Clock::duration delay, std::function<void()> task) {
+    std::lock_guard lock(mutex_);
+    if (!started_) {
+      std::thread([this] { serve(); }).detach();
+      started_ = true;
+    }
+    // Equal times keep their order: a multimap inserts after the equal keys already there.
+    due_.emplace(Clock::now() + delay, std::move(task));
+    changed_.notify_one();
+  }
+
+ private:
+  void serve() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      changed_.wait(lock, [&] { return !due_.empty(); });
+      auto first = due_.begin();
+      if (Clock::now() < first->first) {
+        changed_.wait_until(lock, first->first);
+        continue;  // an earlier task may have come in meanwhile
+      }
+      std::function<void()> task = std::move(first->second);
+      due_.erase(first);
+      lock.unlock();
+      task_threads().spawn(std::move(task));
+      lock.lock();
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::multimap<Clock::time_point, std::function<void()>> due_;
+  bool started_ = false;
+};
+
+// Never destroyed, like the task threads.
+Timers& timers() {
+  static Timers* const timers = new Timers();
+  return *timers;
 }
 
+}  // namespace
+
 void spawn(std::function<void()> task) { task_threads().spawn(std::move(task)); }
+
+void spawn_after(std::chrono::steady_clock::duration delay, std::function<void()> task) {
+  timers().add(delay, std::move(task));
+}
 
 void tune_allocator() {
   // Free space at the top of a heap is kept up to this much (glibc gives back anything over

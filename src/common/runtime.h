@@ -1,25 +1,22 @@
 #pragma once
-// The shared multi-threaded runtime on which every command body runs. It is created on
-// first use (by the setup hook or the first command, whichever comes first) and lives
-// until the process ends. Bodies may block (dialogs, database replies, network), so the
-// runtime is wider than the processor count.
+// The shared multi-threaded runtime on which every command body and every delayed task
+// runs. It is created on first use (by the setup hook or the first command, whichever comes
+// first) and lives until the process ends. Bodies may block (dialogs, database replies,
+// network), so the runtime is wider than the processor count.
 
 #include <chrono>
 #include <functional>
 #include <thread>
 
-namespace asio {
-class thread_pool;
-}
-
 namespace quillmark::runtime {
-
-// The executor for asio objects such as timers.
-asio::thread_pool& shared();
 
 // Starts `task` on one of the runtime's task threads and returns at once: the thread that
 // became idle last, else a new one up to the runtime's width, else the first to finish.
 void spawn(std::function<void()> task);
+
+// Spawns `task` once `delay` has passed. Tasks due at the same moment start in the order
+// they were scheduled.
+void spawn_after(std::chrono::steady_clock::duration delay, std::function<void()> task);
 
 // Allocator settings for a program whose commands allocate and free the same few megabytes
 // over and over, on several threads: freed memory stays with the process instead of going

@@ -1,6 +1,6 @@
 // The runtime's task threads: blocking tasks run side by side, a task after a finished
 // one goes to the thread that finished last, and tasks past the runtime's width wait for a
-// thread and still run.
+// thread and still run; delayed tasks start when they are due.
 
 #include <gtest/gtest.h>
 
@@ -91,6 +91,21 @@ TEST(RuntimeTest, TasksPastTheWidthWaitAndRun) {
   }
   std::sort(queued.begin(), queued.end());
   EXPECT_EQ(queued, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+}
+
+TEST(RuntimeTest, DelayedTasksStartWhenDueEarliestFirst) {
+  Done done;
+  const auto start = std::chrono::steady_clock::now();
+  std::chrono::steady_clock::time_point later_started;
+  spawn_after(std::chrono::milliseconds(50), [&] {
+    later_started = std::chrono::steady_clock::now();
+    done.add(2);
+  });
+  spawn_after(std::chrono::milliseconds(0), [&] { done.add(1); });
+  // Never due while the test runs; it must not hold up the others.
+  spawn_after(std::chrono::hours(1), [&] { done.add(3); });
+  EXPECT_EQ(done.wait_for(2), (std::vector<int>{1, 2}));
+  EXPECT_GE(later_started - start, std::chrono::milliseconds(50));
 }
 
 }  // namespace

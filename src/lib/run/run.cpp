@@ -31,7 +31,6 @@ shell::platform::RunOptions parse_run_options(int argc, char** argv) {
 }
 
 void setup_app(shell::App& app) {
-  runtime::shared();
   // The initialisation runs on the runtime while the main thread waits here, still able
   // to show the dialog that a failure asks for.
   auto done = std::make_shared<std::promise<void>>();

@@ -1,7 +1,6 @@
 #include "lib/window_hooks/window_hooks.h"
 
-#include <asio/post.hpp>
-#include <asio/thread_pool.hpp>
+#include <thread>
 
 #include "app_state/app_state.h"
 #include "app_state/save.h"
@@ -23,11 +22,8 @@ Status save_app_state_task(shell::App& app) {
 void handle_window_event(shell::App& app, shell::Window& window, const shell::WindowEvent& event) {
   if (event.kind != shell::WindowEventKind::CloseRequested) return;
   Status saved = Error("The close-time save did not run");
-  {
-    asio::thread_pool save_runtime(2);
-    asio::post(save_runtime, [&] { saved = save_app_state_task(app); });
-    save_runtime.join();
-  }
+  // The save runs on a thread of its own, which the main thread waits for.
+  std::thread([&] { saved = save_app_state_task(app); }).join();
   if (!saved) {
     log::error("lib::window_hooks", "Failed to save app state on close: " + saved.error().chain());
   }

@@ -1,8 +1,5 @@
 #include "shell/plugins/store/store.h"
 
-#include <asio/post.hpp>
-#include <asio/steady_timer.hpp>
-#include <asio/thread_pool.hpp>
 #include <fstream>
 #include <map>
 #include <system_error>
@@ -123,10 +120,7 @@ std::size_t Store::length() const {
 void Store::changed() {
   const std::uint64_t scheduled = ++generation_;
   if (!options_.auto_save) return;
-  auto timer =
-      std::make_shared<asio::steady_timer>(runtime::shared().get_executor(), *options_.auto_save);
-  timer->async_wait([timer, weak = weak_from_this(), scheduled](const std::error_code& error) {
-    if (error) return;
+  runtime::spawn_after(*options_.auto_save, [weak = weak_from_this(), scheduled] {
     auto self = weak.lock();
     if (!self) return;
     {
