@@ -135,6 +135,20 @@ describe("MarkdownRenderer sanitising", () => {
     expect(invoke).toHaveBeenCalledTimes(1);
   });
 
+  it("a footnote reference scrolls to its note", () => {
+    const scroll = vi.spyOn(Element.prototype, "scrollIntoView").mockImplementation(() => {});
+    const root = renderMarkdown("Claim[^1]\n\n[^1]: The source.");
+    const reference = root.querySelector<HTMLAnchorElement>("sup a")!;
+    expect(fireEvent.click(reference)).toBe(false);
+    expect(scroll).toHaveBeenCalledTimes(1);
+    const note = document.getElementById(`user-content-${reference.getAttribute("href")!.slice(1)}`);
+    expect(note).toHaveTextContent("The source.");
+    expect(scroll.mock.contexts[0]).toBe(note);
+    // The footnotes' heading stays for screen readers only.
+    expect(screen.getByText("Footnotes")).toHaveClass("sr-only");
+    expect(invoke).not.toHaveBeenCalled();
+  });
+
   it("a failed open is only logged", async () => {
     const error = vi.spyOn(console, "error").mockImplementation(() => {});
     vi.mocked(invoke).mockRejectedValue("refused");

@@ -8,7 +8,7 @@ import { CodeBlock } from "@/components/code-block/code-block";
 import { loadLanguage } from "@/components/code-block/languages";
 import { openExternal } from "@/lib/shell";
 import { cn } from "@/lib/utils";
-import { markdownSanitizeSchema } from "./sanitize-schema";
+import { markdownIdPrefix, markdownSanitizeSchema } from "./sanitize-schema";
 
 export interface MarkdownRendererProps {
   content: string;
@@ -21,18 +21,28 @@ export interface MarkdownRendererProps {
 const preloaded = ["typescript", "css", "sql"];
 const externalAddress = /^(https?:|mailto:|tel:)/i;
 
-// Links never navigate the window: web, mail and phone addresses go to the system's handler.
+// Links never navigate the window: web, mail and phone addresses go to the system's handler,
+// and a link to a place in the text (a footnote) scrolls there.
 function openLink(event: MouseEvent<HTMLAnchorElement>) {
   if (event.defaultPrevented) return; // the shell's own link script has taken it
   event.preventDefault();
   const href = event.currentTarget.getAttribute("href") ?? "";
+  if (href.startsWith("#")) {
+    // The sanitiser prefixes every id, so a target is found under its prefixed name too.
+    const id = decodeURIComponent(href.slice(1));
+    const target = document.getElementById(id) ?? document.getElementById(`${markdownIdPrefix}${id}`);
+    target?.scrollIntoView({ behavior: "smooth" });
+    return;
+  }
   if (!externalAddress.test(href)) return;
   openExternal(href).catch((error: unknown) => console.error("Failed to open external link:", error));
 }
 
+// The sanitised attributes (ids of footnotes, task-list classes, alignment) pass through to
+// each element; only react-markdown's own `node` is dropped.
 function markdownComponents(displayLineNumbers: boolean, preserveWhitespace: boolean): Components {
   return {
-    code({ className, children }) {
+    code({ node: _node, className, children, ...props }) {
       const language = /language-(\w+)/.exec(className ?? "")?.[1];
       if (language) {
         return (
@@ -44,72 +54,78 @@ function markdownComponents(displayLineNumbers: boolean, preserveWhitespace: boo
         );
       }
       return (
-        <code className="bg-muted rounded px-1.5 py-0.5 font-mono text-sm">{children}</code>
+        <code {...props} className={cn("bg-muted rounded px-1.5 py-0.5 font-mono text-sm", className)}>
+          {children}
+        </code>
       );
     },
-    p: ({ children }) => (
-      <p className={cn("my-3", preserveWhitespace && "whitespace-pre-wrap")}>{children}</p>
+    p: ({ node: _node, className, ...props }) => (
+      <p {...props} className={cn("my-3", preserveWhitespace && "whitespace-pre-wrap", className)} />
     ),
-    div: ({ children }) => (
-      <div className={cn("prose prose-invert", preserveWhitespace && "break-words whitespace-pre-wrap")}>
-        {children}
-      </div>
+    div: ({ node: _node, className, ...props }) => (
+      <div
+        {...props}
+        className={cn("prose prose-invert", preserveWhitespace && "break-words whitespace-pre-wrap", className)}
+      />
     ),
-    h1: ({ children }) => (
-      <h1 className="text-primary mt-6 mb-4 border-b pb-2 text-3xl font-bold">{children}</h1>
+    h1: ({ node: _node, className, ...props }) => (
+      <h1 {...props} className={cn("text-primary mt-6 mb-4 border-b pb-2 text-3xl font-bold", className)} />
     ),
-    h2: ({ children }) => <h2 className="text-primary/90 mt-5 mb-3 text-2xl font-semibold">{children}</h2>,
-    h3: ({ children }) => <h3 className="text-primary/80 mt-4 mb-2 text-xl font-semibold">{children}</h3>,
-    h4: ({ children }) => <h4 className="text-primary/70 mt-3 mb-2 text-lg font-medium">{children}</h4>,
-    ul: ({ children, className }) => (
-      <ul className={cn("my-3 ml-6 list-disc space-y-1", className)}>{children}</ul>
+    h2: ({ node: _node, className, ...props }) => (
+      <h2 {...props} className={cn("text-primary/90 mt-5 mb-3 text-2xl font-semibold", className)} />
     ),
-    ol: ({ children, className }) => (
-      <ol className={cn("my-3 ml-6 list-decimal space-y-1", className)}>{children}</ol>
+    h3: ({ node: _node, className, ...props }) => (
+      <h3 {...props} className={cn("text-primary/80 mt-4 mb-2 text-xl font-semibold", className)} />
     ),
-    li: ({ children, className }) => <li className={cn("pl-1", className)}>{children}</li>,
-    pre: ({ children }) => <pre className="my-3 overflow-x-auto rounded-lg bg-black/30 p-4">{children}</pre>,
-    a: ({ children, href, title }) => (
-      <a href={href} title={title} onClick={openLink} className="text-primary hover:underline">
-        {children}
-      </a>
+    h4: ({ node: _node, className, ...props }) => (
+      <h4 {...props} className={cn("text-primary/70 mt-3 mb-2 text-lg font-medium", className)} />
     ),
-    img: ({ src, alt, title }) => (
+    ul: ({ node: _node, className, ...props }) => (
+      <ul {...props} className={cn("my-3 ml-6 list-disc space-y-1", className)} />
+    ),
+    ol: ({ node: _node, className, ...props }) => (
+      <ol {...props} className={cn("my-3 ml-6 list-decimal space-y-1", className)} />
+    ),
+    li: ({ node: _node, className, ...props }) => <li {...props} className={cn("pl-1", className)} />,
+    pre: ({ node: _node, className, ...props }) => (
+      <pre {...props} className={cn("my-3 overflow-x-auto rounded-lg bg-black/30 p-4", className)} />
+    ),
+    a: ({ node: _node, className, ...props }) => (
+      <a {...props} onClick={openLink} className={cn("text-primary hover:underline", className)} />
+    ),
+    img: ({ node: _node, src, alt, title, className, ...props }) => (
       <img
+        {...props}
         src={typeof src === "string" ? src : undefined}
         alt={alt ?? "Image"}
         title={title ?? alt ?? "Image"}
         loading="lazy"
-        className="max-w-full rounded-lg"
+        className={cn("max-w-full rounded-lg", className)}
         onError={(event) => {
           event.currentTarget.style.display = "none";
         }}
       />
     ),
-    blockquote: ({ children }) => (
-      <blockquote className="my-3 border-l-4 border-slate-600 bg-slate-900/60 py-1 pl-4 italic">
-        {children}
-      </blockquote>
+    blockquote: ({ node: _node, className, ...props }) => (
+      <blockquote
+        {...props}
+        className={cn("my-3 border-l-4 border-slate-600 bg-slate-900/60 py-1 pl-4 italic", className)}
+      />
     ),
-    table: ({ children }) => (
+    table: ({ node: _node, className, ...props }) => (
       <div className="my-3 overflow-x-auto">
-        <table className="w-full border-collapse">{children}</table>
+        <table {...props} className={cn("w-full border-collapse", className)} />
       </div>
     ),
-    thead: ({ children }) => <thead className="bg-slate-800">{children}</thead>,
-    th: ({ children, style }) => (
-      <th className="border border-slate-700 px-3 py-2 text-left font-semibold" style={style}>
-        {children}
-      </th>
+    thead: ({ node: _node, className, ...props }) => <thead {...props} className={cn("bg-slate-800", className)} />,
+    th: ({ node: _node, className, ...props }) => (
+      <th {...props} className={cn("border border-slate-700 px-3 py-2 text-left font-semibold", className)} />
     ),
-    tbody: ({ children }) => <tbody>{children}</tbody>,
-    tr: ({ children }) => <tr className="even:bg-slate-800/40">{children}</tr>,
-    td: ({ children, style }) => (
-      <td className="border border-slate-700 px-3 py-2" style={style}>
-        {children}
-      </td>
+    tr: ({ node: _node, className, ...props }) => <tr {...props} className={cn("even:bg-slate-800/40", className)} />,
+    td: ({ node: _node, className, ...props }) => (
+      <td {...props} className={cn("border border-slate-700 px-3 py-2", className)} />
     ),
-    hr: () => <hr className="my-6 border-slate-700" />,
+    hr: ({ node: _node, className, ...props }) => <hr {...props} className={cn("my-6 border-slate-700", className)} />,
   };
 }
 

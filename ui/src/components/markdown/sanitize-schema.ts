@@ -5,8 +5,12 @@ import { defaultSchema, type Options as SanitizeSchema } from "rehype-sanitize";
 // meta, link or base, no event or style attributes), minus <picture>/<source>, whose
 // srcset escapes the protocol check. Links may only be web, mail or phone addresses, and
 // images only https ones.
+/** Prefixed to every id and name in the rendered text, so none can shadow the page's own. */
+export const markdownIdPrefix = "user-content-";
+
 export const markdownSanitizeSchema: SanitizeSchema = {
   ...defaultSchema,
+  clobberPrefix: markdownIdPrefix,
   tagNames: (defaultSchema.tagNames ?? []).filter((name) => name !== "picture" && name !== "source"),
   // Removed with their content rather than unwrapped into text.
   strip: ["script", "style", "iframe", "object", "embed", "noscript", "template"],
