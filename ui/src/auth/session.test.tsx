@@ -38,7 +38,9 @@ describe("silent restore", () => {
     renderApp("/items/note");
     await waitFor(() => expect(probe.path).toBe("/"));
     expect(await screen.findByText("Knowledge Hub")).toBeInTheDocument();
-    expect(invokeMock().mock.calls).toEqual([
+    // The layout's own shell queries (the application version) are no part of the restore.
+    const backEndCalls = invokeMock().mock.calls.filter(([cmd]) => !cmd.startsWith("plugin:"));
+    expect(backEndCalls).toEqual([
       ["refresh_access_token", { config }],
       ["get_user_info", { accessToken: "restored-token", domain: "localhost:8443" }],
     ]);
@@ -124,7 +126,8 @@ describe("sign-out", () => {
     await userEvent.click(await screen.findByRole("menuitem", { name: /log out/i }));
     await waitFor(() => expect(console.error).toHaveBeenCalledWith("Logout error:", "store broken"));
     expect(console.error).toHaveBeenCalledWith("Logout failed:", "store broken");
-    expect(probe.path).toBe("/");
+    // The menu goes to /login regardless; the login page sends a signed-in user back.
+    await waitFor(() => expect(probe.path).toBe("/"));
     expect(screen.getByText("Knowledge Hub")).toBeInTheDocument();
   });
 });

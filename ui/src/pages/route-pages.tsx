@@ -13,5 +13,6 @@ export function DashboardPage() {
 
 export const CreateKnowledgeItemPage = () => <NotBuiltPage title="Create" />;
 export const EditKnowledgeItemPage = () => <NotBuiltPage title="Edit" />;
-export const AccountPage = () => <NotBuiltPage title="Account" />;
-export const SettingsPage = () => <NotBuiltPage title="Settings" />;
+
+export { AccountPage } from "./account-page";
+export { SettingsPage } from "./settings-page";

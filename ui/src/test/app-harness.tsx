@@ -50,14 +50,17 @@ export const signedInBackEnd = (): Record<string, Answer> => ({
   logout: null,
 });
 
-export const probe: { navigate: NavigateFunction; path: string } = {
+export const probe: { navigate: NavigateFunction; path: string; search: string } = {
   navigate: (() => {}) as NavigateFunction,
   path: "",
+  search: "",
 };
 
 function RouterProbe() {
   probe.navigate = useNavigate();
-  probe.path = useLocation().pathname;
+  const location = useLocation();
+  probe.path = location.pathname;
+  probe.search = location.search;
   return null;
 }
 
