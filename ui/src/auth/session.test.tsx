@@ -127,8 +127,9 @@ describe("sign-out", () => {
     await waitFor(() => expect(console.error).toHaveBeenCalledWith("Logout error:", "store broken"));
     expect(console.error).toHaveBeenCalledWith("Logout failed:", "store broken");
     // The menu goes to /login regardless; the login page sends a signed-in user back.
+    await waitFor(() => expect(probe.visited).toContain("/login"));
     await waitFor(() => expect(probe.path).toBe("/"));
-    expect(screen.getByText("Knowledge Hub")).toBeInTheDocument();
+    expect(await screen.findByText("Knowledge Hub")).toBeInTheDocument();
   });
 });
 

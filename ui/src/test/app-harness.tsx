@@ -1,5 +1,6 @@
 import { render } from "@testing-library/react";
 import { QueryClient } from "@tanstack/react-query";
+import { useEffect } from "react";
 import { MemoryRouter, useLocation, useNavigate, type NavigateFunction } from "react-router";
 import { vi } from "vitest";
 import { invoke } from "@/lib/ipc";
@@ -50,10 +51,11 @@ export const signedInBackEnd = (): Record<string, Answer> => ({
   logout: null,
 });
 
-export const probe: { navigate: NavigateFunction; path: string; search: string } = {
+export const probe: { navigate: NavigateFunction; path: string; search: string; visited: string[] } = {
   navigate: (() => {}) as NavigateFunction,
   path: "",
   search: "",
+  visited: [],
 };
 
 function RouterProbe() {
@@ -61,10 +63,12 @@ function RouterProbe() {
   const location = useLocation();
   probe.path = location.pathname;
   probe.search = location.search;
+  useEffect(() => void probe.visited.push(location.pathname), [location]);
   return null;
 }
 
 export function renderApp(path = "/") {
+  probe.visited = [];
   const queryClient = new QueryClient({ defaultOptions: { queries: { retry: false } } });
   return render(
     <MemoryRouter initialEntries={[path]}>

@@ -1,4 +1,4 @@
-import { act, fireEvent, render, screen, waitFor } from "@testing-library/react";
+import { act, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { answerCommands, invokeMock, probe, renderApp, signedInBackEnd } from "@/test/app-harness";
@@ -27,7 +27,7 @@ describe("command palette", () => {
     expect(palette()).toBeNull();
     await userEvent.keyboard("{Control>}k{/Control}");
     expect(palette()).toBeInTheDocument();
-    expect(screen.getByText("Create New")).toBeInTheDocument();
+    expect(within(palette()!).getByText("Create New")).toBeInTheDocument();
     expect(screen.getAllByRole("option")).toHaveLength(7);
 
     await userEvent.type(screen.getByPlaceholderText("Type a command or search..."), "link");
@@ -52,7 +52,7 @@ describe("command palette", () => {
     await userEvent.keyboard("{Control>}k{/Control}");
     await userEvent.type(screen.getByPlaceholderText("Type a command or search..."), "zzzz");
     expect(screen.getByText("No results found.")).toBeInTheDocument();
-    expect(screen.queryByText("Create New")).not.toBeVisible();
+    expect(within(palette()!).queryByText("Create New")).not.toBeVisible();
   });
 
   it("ignores mod+k in its own input, and Escape there closes it", async () => {

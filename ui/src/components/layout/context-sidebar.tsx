@@ -1,5 +1,8 @@
-import type { ComponentProps } from "react";
+import type { ComponentProps, ComponentType } from "react";
 import { Activity, History, MessagesSquare, Plus, type LucideIcon } from "lucide-react";
+import { ActivityPanel } from "@/components/context/activity-panel";
+import { AssistantChatPanel } from "@/components/context/assistant-chat-panel";
+import { HistoryPanel } from "@/components/context/history-panel";
 import { ScrollArea } from "@/components/ui/scroll-area";
 import {
   Sidebar,
@@ -21,18 +24,35 @@ interface ContextTabInfo {
   icon: LucideIcon;
   footerIcon: LucideIcon;
   footerLabel: string;
+  panel: ComponentType;
 }
 
 export const contextTabs: ContextTabInfo[] = [
-  { id: "ai-assistant", label: "Assistant", icon: MessagesSquare, footerIcon: Plus, footerLabel: "New Chat" },
-  { id: "history", label: "History", icon: History, footerIcon: History, footerLabel: "Clear History" },
-  { id: "activity", label: "Activity", icon: Activity, footerIcon: Activity, footerLabel: "Clear Activity" },
+  {
+    id: "ai-assistant",
+    label: "Assistant",
+    icon: MessagesSquare,
+    footerIcon: Plus,
+    footerLabel: "New Chat",
+    panel: AssistantChatPanel,
+  },
+  {
+    id: "history",
+    label: "History",
+    icon: History,
+    footerIcon: History,
+    footerLabel: "Clear History",
+    panel: HistoryPanel,
+  },
+  {
+    id: "activity",
+    label: "Activity",
+    icon: Activity,
+    footerIcon: Activity,
+    footerLabel: "Clear Activity",
+    panel: ActivityPanel,
+  },
 ];
-
-// The panels' sample content arrives with the demonstration screens.
-function ContextPanel({ tab }: { tab: ContextTabInfo }) {
-  return <p className="text-muted-foreground p-2 text-sm">{tab.label} is not there yet.</p>;
-}
 
 export function ContextSidebar({ className, ...props }: ComponentProps<typeof Sidebar>) {
   const collapsed = UiStore((s) => s.isContextSidebarCollapsed);
@@ -40,6 +60,8 @@ export function ContextSidebar({ className, ...props }: ComponentProps<typeof Si
   const setActiveTab = UiStore((s) => s.setActiveContextTab);
   const active = contextTabs.find((tab) => tab.id === activeTab) ?? contextTabs[0];
   const FooterIcon = active.footerIcon;
+  // Only the active tab's panel is mounted, so each visit starts from its sample content.
+  const Panel = active.panel;
 
   return (
     <Sidebar
@@ -68,7 +90,7 @@ export function ContextSidebar({ className, ...props }: ComponentProps<typeof Si
       </SidebarHeader>
       <SidebarContent>
         <ScrollArea className="h-full p-2">
-          <ContextPanel tab={active} />
+          <Panel key={active.id} />
         </ScrollArea>
       </SidebarContent>
       <SidebarFooter>
