@@ -56,8 +56,8 @@ function isolatedEnv(home, extra) {
 
 export class Program {
   // `home`: start in this home (kept after stop, so a later start finds what this run
-  // left) instead of a fresh one.
-  static async start({ dialogAnswers, env = {}, home: givenHome } = {}) {
+  // left) instead of a fresh one. `binary`: another build of the program.
+  static async start({ dialogAnswers, env = {}, home: givenHome, binary = programPath } = {}) {
     const home = givenHome ?? (await mkdtemp(path.join(tmpdir(), 'quillmark-home-')));
     await mkdir(path.join(home, 'run'), { recursive: true, mode: 0o700 });
     const extra = { ...env };
@@ -70,7 +70,7 @@ export class Program {
     }
     const program = new Program(home, dialogDir);
     program.keepHome = !!givenHome;
-    await program.#startDriver(isolatedEnv(home, extra));
+    await program.#startDriver(isolatedEnv(home, extra), binary);
     return program;
   }
 
@@ -84,7 +84,7 @@ export class Program {
     return path.join(this.home, '.local/share/com.quillmark.app');
   }
 
-  async #startDriver(env) {
+  async #startDriver(env, binary) {
     this.port = await freePort();
     this.driver = spawn('WebKitWebDriver', [`--port=${this.port}`], {
       env,
@@ -98,7 +98,7 @@ export class Program {
     const session = await this.#request('POST', '/session', {
       capabilities: {
         alwaysMatch: {
-          'webkitgtk:browserOptions': { binary: programPath, args: ['--automation'] },
+          'webkitgtk:browserOptions': { binary, args: ['--automation'] },
         },
       },
     });
