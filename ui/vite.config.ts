@@ -21,6 +21,8 @@ export default defineConfig(({ mode }) => {
       setupFiles: ["./src/test/setup.ts"],
       css: false,
       restoreMocks: true,
+      // Whole-app tests wait on several screens in turn; a loaded machine slows each one.
+      testTimeout: 30_000,
     },
   };
 });

@@ -11,7 +11,10 @@ import { slugToType, typeLabel } from "@/models/knowledge-item-type";
 
 type DashboardTab = "overview" | "recent" | "starred" | "browse";
 
-const allItems = [...recentItems, ...starredItems];
+const collectionTabs = [
+  { tab: "recent", icon: Clock, title: "Recently Updated Items", items: [...recentItems, ...starredItems] },
+  { tab: "starred", icon: Star, title: "Starred Items", items: starredItems },
+];
 
 export function DashboardPage() {
   const type = slugToType(useParams()["item-type"]);
@@ -34,24 +37,12 @@ export function DashboardPage() {
         <TabsContent value="overview" className="pt-2">
           <OverviewTab onShowTab={setTab} />
         </TabsContent>
-        <TabsContent value="recent" className="pt-2">
-          <ItemCollectionTab
-            icon={Clock}
-            title="Recently Updated Items"
-            items={allItems}
-            viewMode={viewMode}
-            onViewModeChange={setViewMode}
-          />
-        </TabsContent>
-        <TabsContent value="starred" className="pt-2">
-          <ItemCollectionTab
-            icon={Star}
-            title="Starred Items"
-            items={starredItems}
-            viewMode={viewMode}
-            onViewModeChange={setViewMode}
-          />
-        </TabsContent>
+        {collectionTabs.map(({ tab: value, ...collection }) => (
+          <TabsContent key={value} value={value} className="pt-2">
+            {/* One view mode for both tabs. */}
+            <ItemCollectionTab {...collection} viewMode={viewMode} onViewModeChange={setViewMode} />
+          </TabsContent>
+        ))}
         <TabsContent value="browse" className="pt-2">
           <BrowseTab />
         </TabsContent>

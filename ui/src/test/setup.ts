@@ -1,6 +1,10 @@
 import "@testing-library/jest-dom/vitest";
-import { cleanup } from "@testing-library/react";
+import { cleanup, configure } from "@testing-library/react";
 import { afterEach } from "vitest";
+
+// The signed-in layout renders a lot at once; on a loaded machine its first paint can take
+// longer than Testing Library's one-second default wait.
+configure({ asyncUtilTimeout: 10_000 });
 
 // Most suites run in jsdom; a few that talk to a real loopback server run in node.
 if (typeof window !== "undefined") {

@@ -1,3 +1,5 @@
+import { DAY_MS, HOUR_MS, MINUTE_MS } from "@/lib/relative-time";
+
 export interface ActivityDetails {
   title: string;
   description: string;
@@ -20,9 +22,6 @@ export interface Activity {
   details: ActivityDetails;
 }
 
-const MINUTE = 60_000;
-const HOUR = 60 * MINUTE;
-const DAY = 24 * HOUR;
 
 /** Nine sample activities, from half an hour to twelve days before `now`. */
 export function sampleActivities(now: number): Activity[] {
@@ -31,7 +30,7 @@ export function sampleActivities(now: number): Activity[] {
     {
       id: "a1",
       kind: "code_snippet_edit",
-      timestamp: at(30 * MINUTE),
+      timestamp: at(30 * MINUTE_MS),
       details: {
         title: "Edited useDebounce hook",
         description: "Cleared the pending timer when the component unmounts",
@@ -47,7 +46,7 @@ export function sampleActivities(now: number): Activity[] {
     {
       id: "a2",
       kind: "ai_conversation",
-      timestamp: at(45 * MINUTE),
+      timestamp: at(45 * MINUTE_MS),
       details: {
         title: "Asked about caching strategies",
         description: "Compared HTTP caching headers with an in-memory cache",
@@ -56,7 +55,7 @@ export function sampleActivities(now: number): Activity[] {
     {
       id: "a3",
       kind: "system_design_create",
-      timestamp: at(90 * MINUTE),
+      timestamp: at(90 * MINUTE_MS),
       details: {
         title: "Created event pipeline design",
         description: "Queue, workers and the dead-letter path",
@@ -69,7 +68,7 @@ export function sampleActivities(now: number): Activity[] {
     {
       id: "a4",
       kind: "github_repo_link",
-      timestamp: at(25 * HOUR),
+      timestamp: at(25 * HOUR_MS),
       details: {
         title: "Linked tanstack/query",
         description: "Added the repository to the frontend references",
@@ -82,7 +81,7 @@ export function sampleActivities(now: number): Activity[] {
     {
       id: "a5",
       kind: "documentation_update",
-      timestamp: at(26 * HOUR),
+      timestamp: at(26 * HOUR_MS),
       details: {
         title: "Updated database migration guide",
         description: "Added a section on rolling back",
@@ -94,7 +93,7 @@ export function sampleActivities(now: number): Activity[] {
     {
       id: "a6",
       kind: "openapi_update",
-      timestamp: at(3 * DAY),
+      timestamp: at(3 * DAY_MS),
       details: {
         title: "Updated Items API specification",
         description: "New paging parameters on the list endpoint",
@@ -107,7 +106,7 @@ export function sampleActivities(now: number): Activity[] {
     {
       id: "a7",
       kind: "note_create",
-      timestamp: at(4 * DAY),
+      timestamp: at(4 * DAY_MS),
       details: {
         title: "Created release checklist",
         description: "Steps to walk through before tagging a release",
@@ -119,7 +118,7 @@ export function sampleActivities(now: number): Activity[] {
     {
       id: "a8",
       kind: "runbook_create",
-      timestamp: at(10 * DAY),
+      timestamp: at(10 * DAY_MS),
       details: {
         title: "Created failed deploy runbook",
         description: "What to do when a deploy leaves the service unhealthy",
@@ -131,7 +130,7 @@ export function sampleActivities(now: number): Activity[] {
     {
       id: "a9",
       kind: "link_create",
-      timestamp: at(12 * DAY),
+      timestamp: at(12 * DAY_MS),
       details: {
         title: "Saved accessibility guidelines",
         description: "The W3C's recommendations for accessible content",

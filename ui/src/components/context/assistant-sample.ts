@@ -1,3 +1,4 @@
+import { MINUTE_MS } from "@/lib/relative-time";
 import type { ChatMessage } from "./chat-message";
 
 export interface AssistantModel {
@@ -14,7 +15,6 @@ export const assistantModels: AssistantModel[] = [
   { id: "mistral-large", name: "Mistral Large", description: "Efficient open-weight model", badge: "beta" },
 ];
 
-const MINUTE = 60_000;
 
 /** The conversation the panel opens with, dated 5 to 2 minutes before `now`. */
 export function openingMessages(now: number): ChatMessage[] {
@@ -28,7 +28,7 @@ export function openingMessages(now: number): ChatMessage[] {
     id: `opening-${index}`,
     role,
     content,
-    timestamp: new Date(now - (5 - index) * MINUTE),
+    timestamp: new Date(now - (5 - index) * MINUTE_MS),
   }));
 }
 

@@ -2,7 +2,7 @@ import { LayoutGrid, LayoutList, type LucideIcon } from "lucide-react";
 import { Button } from "@/components/ui/button";
 import { cn } from "@/lib/utils";
 import type { SampleItem } from "./sample-data";
-import { SampleItemCard, SampleItemRow } from "./sample-item";
+import { SampleItemGrid, SampleItemRow } from "./sample-item";
 import { SectionHeading } from "./section-heading";
 
 export type ViewMode = "grid" | "list";
@@ -47,11 +47,7 @@ export function ItemCollectionTab({
         </div>
       </SectionHeading>
       {viewMode === "grid" ? (
-        <div className="grid gap-4 md:grid-cols-2 lg:grid-cols-3">
-          {items.map((item) => (
-            <SampleItemCard key={item.id} item={item} />
-          ))}
-        </div>
+        <SampleItemGrid items={items} className="md:grid-cols-2 lg:grid-cols-3" />
       ) : (
         <div className="flex flex-col gap-2">
           {items.map((item) => (

@@ -6,7 +6,7 @@ import { Button } from "@/components/ui/button";
 import { Card, CardContent, CardHeader, CardTitle } from "@/components/ui/card";
 import { typeLabel } from "@/models/knowledge-item-type";
 import { itemTypeCounts, popularTags, recentItems, starredItems } from "./sample-data";
-import { SampleItemCard } from "./sample-item";
+import { SampleItemGrid } from "./sample-item";
 import { SectionHeading } from "./section-heading";
 
 const statistics: { title: string; value: string; icon: LucideIcon }[] = [
@@ -15,6 +15,11 @@ const statistics: { title: string; value: string; icon: LucideIcon }[] = [
   { title: "Tags", value: "24", icon: Tag },
   { title: "Last Updated", value: "Today", icon: Clock },
 ];
+
+const overviewSections = [
+  { tab: "recent", title: "Recently Updated", icon: Clock, items: recentItems },
+  { tab: "starred", title: "Starred Items", icon: Star, items: starredItems },
+] as const;
 
 function StatisticCard({ title, value, icon: Icon }: (typeof statistics)[number]) {
   return (
@@ -54,30 +59,16 @@ export function OverviewTab({ onShowTab }: { onShowTab: (tab: "recent" | "starre
       </div>
       <div className="grid gap-6 lg:grid-cols-3">
         <div className="flex flex-col gap-6 lg:col-span-2">
-          <section className="flex flex-col gap-3" aria-label="Recently Updated">
-            <SectionHeading icon={Clock} title="Recently Updated">
-              <Button variant="ghost" size="sm" onClick={() => onShowTab("recent")}>
-                View all
-              </Button>
-            </SectionHeading>
-            <div className="grid gap-4 md:grid-cols-2 xl:grid-cols-3">
-              {recentItems.map((item) => (
-                <SampleItemCard key={item.id} item={item} />
-              ))}
-            </div>
-          </section>
-          <section className="flex flex-col gap-3" aria-label="Starred Items">
-            <SectionHeading icon={Star} title="Starred Items">
-              <Button variant="ghost" size="sm" onClick={() => onShowTab("starred")}>
-                View all
-              </Button>
-            </SectionHeading>
-            <div className="grid gap-4 md:grid-cols-2 xl:grid-cols-3">
-              {starredItems.map((item) => (
-                <SampleItemCard key={item.id} item={item} />
-              ))}
-            </div>
-          </section>
+          {overviewSections.map(({ tab, title, icon, items }) => (
+            <section key={tab} className="flex flex-col gap-3" aria-label={title}>
+              <SectionHeading icon={icon} title={title}>
+                <Button variant="ghost" size="sm" onClick={() => onShowTab(tab)}>
+                  View all
+                </Button>
+              </SectionHeading>
+              <SampleItemGrid items={items} className="md:grid-cols-2 xl:grid-cols-3" />
+            </section>
+          ))}
         </div>
         <div className="flex flex-col gap-6">
           <SideCard icon={Tag} title="Popular Tags">

@@ -1,3 +1,4 @@
+import { DAY_MS, HOUR_MS } from "@/lib/relative-time";
 import { KnowledgeItemType } from "@/models/knowledge-item-type";
 
 // The dashboard's fixed sample content; nothing here comes from the back end.
@@ -12,8 +13,6 @@ export interface SampleItem {
   updatedAt: number;
 }
 
-const HOUR = 60 * 60 * 1000;
-const DAY = 24 * HOUR;
 const now = Date.now();
 
 export const recentItems: SampleItem[] = [
@@ -23,8 +22,8 @@ export const recentItems: SampleItem[] = [
     title: "Debounced search hook",
     description: "A React hook that waits for the user to stop typing before it runs a search query.",
     tags: ["react", "typescript", "hooks"],
-    createdAt: now - 12 * DAY,
-    updatedAt: now - 2 * HOUR,
+    createdAt: now - 12 * DAY_MS,
+    updatedAt: now - 2 * HOUR_MS,
   },
   {
     id: "2",
@@ -32,8 +31,8 @@ export const recentItems: SampleItem[] = [
     title: "Release checklist",
     description: "Steps to walk through before tagging a release: changelog, version bump, smoke test.",
     tags: ["process", "release"],
-    createdAt: now - 20 * DAY,
-    updatedAt: now - 1 * DAY,
+    createdAt: now - 20 * DAY_MS,
+    updatedAt: now - 1 * DAY_MS,
   },
   {
     id: "3",
@@ -41,8 +40,8 @@ export const recentItems: SampleItem[] = [
     title: "Database migration guide",
     description: "How schema migrations are written, reviewed and rolled out without downtime.",
     tags: ["database", "sql", "operations"],
-    createdAt: now - 30 * DAY,
-    updatedAt: now - 3 * DAY,
+    createdAt: now - 30 * DAY_MS,
+    updatedAt: now - 3 * DAY_MS,
   },
 ];
 
@@ -53,8 +52,8 @@ export const starredItems: SampleItem[] = [
     title: "tanstack/query",
     description: "Powerful asynchronous state management for TS/JS, React, Solid, Vue and Svelte.",
     tags: ["react", "data-fetching"],
-    createdAt: now - 45 * DAY,
-    updatedAt: now - 5 * DAY,
+    createdAt: now - 45 * DAY_MS,
+    updatedAt: now - 5 * DAY_MS,
   },
   {
     id: "5",
@@ -62,8 +61,8 @@ export const starredItems: SampleItem[] = [
     title: "Web Content Accessibility Guidelines",
     description: "The W3C's recommendations for making web content accessible to everyone.",
     tags: ["accessibility", "web", "standards"],
-    createdAt: now - 60 * DAY,
-    updatedAt: now - 6 * DAY,
+    createdAt: now - 60 * DAY_MS,
+    updatedAt: now - 6 * DAY_MS,
   },
 ];
 

@@ -3,6 +3,7 @@ import { ItemTypeIcon } from "@/components/item-type-icon";
 import { Badge } from "@/components/ui/badge";
 import { Card, CardContent, CardFooter, CardHeader, CardTitle } from "@/components/ui/card";
 import { formatRelativeTime } from "@/lib/relative-time";
+import { cn } from "@/lib/utils";
 import { viewItemPath } from "@/routes/paths";
 import type { SampleItem } from "./sample-data";
 
@@ -71,5 +72,15 @@ export function SampleItemRow({ item }: { item: SampleItem }) {
       </div>
       <span className="text-muted-foreground shrink-0 text-xs">{formatRelativeTime(item.updatedAt)}</span>
     </button>
+  );
+}
+
+export function SampleItemGrid({ items, className }: { items: SampleItem[]; className: string }) {
+  return (
+    <div className={cn("grid gap-4", className)}>
+      {items.map((item) => (
+        <SampleItemCard key={item.id} item={item} />
+      ))}
+    </div>
   );
 }
