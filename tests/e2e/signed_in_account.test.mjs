@@ -45,9 +45,23 @@ const updateButton = "//*[@role='menu']//button[@aria-label='Check for updates']
 const pageText = (program) => program.execute('return document.body.innerText;');
 const textShows = (program, text) => async () => (await pageText(program)).includes(text);
 
+// A closing menu stays in the page for its exit animation.
+const menuOpen = (program) =>
+  program.execute(`return !!document.querySelector('[role=menu][data-state=open]');`);
+
+// A click that lands while the layout is still settling (a route change, a menu's exit
+// animation that keeps pointer events off the page) can go unheard; click again until the
+// menu is there.
 async function openUserMenu(program) {
-  await click(program, menuTrigger);
-  await until('the user menu', () => program.execute(`return !!document.querySelector('[role=menu]');`));
+  await until('the user menu', async () => {
+    if (await menuOpen(program)) return true;
+    const settled = await program.execute(
+      `return !document.querySelector('[role=menu]') && document.body.style.pointerEvents !== 'none';`,
+    );
+    if (settled) await click(program, menuTrigger);
+    await until('the menu after a click', () => menuOpen(program), 3000).catch(() => false);
+    return menuOpen(program);
+  });
 }
 
 async function closeMenu(program) {
