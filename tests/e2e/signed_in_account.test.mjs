@@ -198,8 +198,16 @@ test('Check for updates against a local server answering 204 shows "No Updates A
   try {
     await withSignedIn(t, signedInHome, { binary, dialogAnswers: ['ok'] }, async (program) => {
       await openUserMenu(program);
-      await click(program, updateButton);
-      await until('the check at the update server', () => updates.requests.length > 0);
+      // As with the menu's trigger, a click during the menu's opening animation can go
+      // unheard: click again while no check has started.
+      await until('the check at the update server', async () => {
+        if (updates.requests.length > 0) return true;
+        const dialogs = await program.shownDialogs();
+        if (dialogs.length > 0) throw new Error(`a check ended elsewhere: ${JSON.stringify(dialogs)}`);
+        if (!(await updateButtonState(program))?.disabled) await click(program, updateButton);
+        await until('the request', () => updates.requests.length > 0, 2000).catch(() => {});
+        return updates.requests.length > 0;
+      });
       assert.deepEqual(updates.requests, ['/check/Quillmark/quillmark-app/linux/x86_64/0.1.31']);
       await until('the running check in the menu', async () => {
         const state = await updateButtonState(program);
