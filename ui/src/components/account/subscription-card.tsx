@@ -1,3 +1,4 @@
+import type { ReactNode } from "react";
 import { ArrowRight, Check, Sparkles, Zap } from "lucide-react";
 import { Link } from "react-router";
 import { Badge } from "@/components/ui/badge";
@@ -10,6 +11,7 @@ import {
   CardHeader,
   CardTitle,
 } from "@/components/ui/card";
+import { cn } from "@/lib/utils";
 import { homePath } from "@/routes/paths";
 
 const planFeatures = [
@@ -20,6 +22,19 @@ const planFeatures = [
 ];
 
 const proFeatures = ["Unlimited AI tokens", "All premium AI models", "Higher rate limits"];
+
+function FeatureList({ features, icon, className }: { features: string[]; icon: ReactNode; className: string }) {
+  return (
+    <ul className={cn("flex flex-col text-sm", className)}>
+      {features.map((feature) => (
+        <li key={feature} className="flex items-center gap-2">
+          {icon}
+          {feature}
+        </li>
+      ))}
+    </ul>
+  );
+}
 
 export function SubscriptionCard() {
   return (
@@ -34,14 +49,7 @@ export function SubscriptionCard() {
       <CardContent className="flex flex-col gap-6">
         <div className="flex flex-col gap-3">
           <h3 className="text-sm font-medium">Current Plan Features</h3>
-          <ul className="flex flex-col gap-2 text-sm">
-            {planFeatures.map((feature) => (
-              <li key={feature} className="flex items-center gap-2">
-                <Check className="size-4 text-green-500" />
-                {feature}
-              </li>
-            ))}
-          </ul>
+          <FeatureList features={planFeatures} icon={<Check className="size-4 text-green-500" />} className="gap-2" />
         </div>
         <div className="rounded-lg bg-gradient-to-r from-violet-500 to-purple-600 p-4 text-white">
           <div className="mb-2 flex items-center gap-2 font-semibold">
@@ -51,14 +59,7 @@ export function SubscriptionCard() {
           <p className="mb-3 text-sm text-white/90">
             Get unlimited tokens, access to all AI models, and premium features.
           </p>
-          <ul className="mb-4 flex flex-col gap-1.5 text-sm">
-            {proFeatures.map((feature) => (
-              <li key={feature} className="flex items-center gap-2">
-                <Zap className="size-4" />
-                {feature}
-              </li>
-            ))}
-          </ul>
+          <FeatureList features={proFeatures} icon={<Zap className="size-4" />} className="mb-4 gap-1.5" />
           <Button className="bg-white text-purple-700 hover:bg-white/90">Upgrade Now</Button>
         </div>
       </CardContent>
