@@ -46,6 +46,15 @@ describe("view dispatch by kind", () => {
     expect(screen.getByRole("button", { name: "More options" })).toBeInTheDocument();
   });
 
+  it("shows the skeleton from the first frame while the item loads, and the view once it arrives", async () => {
+    let arrive: (reply: unknown) => void = () => {};
+    await openItem(() => new Promise((resolve) => (arrive = resolve)));
+    expect(await screen.findByTestId("item-loading-skeleton")).toBeInTheDocument();
+    act(() => arrive(itemWithFile()));
+    expect(await screen.findByRole("heading", { name: "Release checklist" })).toBeInTheDocument();
+    expect(screen.queryByTestId("item-loading-skeleton")).not.toBeInTheDocument();
+  });
+
   it("asks the back end for the route's item as the signed-in user", async () => {
     await openItem(itemWithFile());
     await screen.findByRole("heading", { name: "Release checklist" });
