@@ -1,15 +1,20 @@
-// Latency of the knowledge-base commands through the dispatcher, beside two floors measured
+// Latency of the knowledge-base commands through the dispatcher, beside the floors measured
 // in the same run on the same database file:
 //   (a) the same SQL on an already open connection (prepare, bind, step, finalize);
 //   (b) what each call needs by hand with plain SQLite on one thread: open with the same
-//       flags and busy timeout, prepare, bind, step, finalize, close.
-// Usage: kb_bench [items=100000] [iterations=300]
+//       flags and busy timeout, prepare, bind, step, finalize, close; taken once with floor
+//       a's connection open beside it and once with no other connection to the file at all.
+// Usage: kb_bench [items=100000] [iterations=100] [rounds=3]
+//        kb_bench --generate FILE ITEMS   (a database for the page benchmark; prints JSON)
 
 #include <sqlite3.h>
 #include <stdlib.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
+#include <cstdarg>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -27,6 +32,10 @@
 #include "common/runtime.h"
 #include "contracts/support/uuid_v7.h"
 #include "db/connection/init.h"
+#if __has_include("db/connection/held_file.h")
+#include "db/connection/held_file.h"
+#define QM_BENCH_HELD_FILE 1
+#endif
 #include "db/connection/lent_thread.h"
 #include "db/repositories/knowledge_items_repository.h"
 #include "db/utils/time.h"
@@ -38,10 +47,21 @@ namespace {
 using json = nlohmann::json;
 using Clock = std::chrono::steady_clock;
 
+// Where the report goes: the process's standard output is the log's, as in the program.
+FILE* report_to = stdout;
+
+__attribute__((format(printf, 1, 2))) void report(const char* format, ...) {
+  va_list arguments;
+  va_start(arguments, format);
+  std::vfprintf(report_to, format, arguments);
+  va_end(arguments);
+  std::fflush(report_to);
+}
+
 constexpr int kUsers = 10;
 constexpr int kProjectsPerUser = 5;
-constexpr int kOpenFlags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI |
-                           SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
+constexpr int kBenchOpenFlags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI |
+                                SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
 const char* kTags[] = {"rust", "go",    "web",  "db",     "linux", "ops",   "api",
                        "ci",   "cloud", "perf", "design", "notes", "infra", "sec"};
 
@@ -94,7 +114,7 @@ std::size_t run_sql(sqlite3* db, const std::string& sql, const std::vector<db::V
 
 sqlite3* open_like_the_program(const std::filesystem::path& file) {
   sqlite3* db = nullptr;
-  check(sqlite3_open_v2(file.c_str(), &db, kOpenFlags, nullptr), db, "open");
+  check(sqlite3_open_v2(file.c_str(), &db, kBenchOpenFlags, nullptr), db, "open");
   sqlite3_busy_timeout(db, 5000);
   int enabled = 0;
   sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_FKEY, 1, &enabled);
@@ -149,6 +169,7 @@ std::tuple<double, double, double> measure_interleaved(int iterations, A&& a, B&
 struct Answer {
   std::string text;
   Clock::time_point at;
+  Clock::time_point closed;  // the command's connection has closed, after the reply
 };
 
 Answer dispatch_and_wait(const dispatch::CommandTable& table, const std::string& command,
@@ -164,20 +185,22 @@ Answer dispatch_and_wait(const dispatch::CommandTable& table, const std::string&
       std::fprintf(stderr, "%s failed: %s\n", "command", response.text.c_str());
       std::exit(1);
     }
-    answer->set_value(Answer{std::move(response.text), at});
+    answer->set_value(Answer{std::move(response.text), at, {}});
   });
   std::size_t connections_before = db::detail::lent_threads();
   table.dispatch(std::move(invoke));
   Answer reply = future.get();
-  // The command's connection closes on its own thread after the reply; let that finish
-  // (untimed) so that it does not fall on the next measurement.
+  // The command's connection closes on its own thread after the reply; the command's cost
+  // runs until then.
   while (db::detail::lent_threads() > connections_before) std::this_thread::yield();
+  reply.closed = Clock::now();
   return reply;
 }
 
 struct Generated {
   std::vector<std::string> user_ids;
   std::vector<std::string> first_user_items;
+  std::vector<std::string> first_user_projects;
 };
 
 Generated generate(const std::filesystem::path& file, int items, std::mt19937& random) {
@@ -196,6 +219,7 @@ Generated generate(const std::filesystem::path& file, int items, std::mt19937& r
               {id, out.user_ids[u], "Project " + std::to_string(p)});
     }
   }
+  out.first_user_projects = projects[0];
   std::int64_t now = db::now_unix_seconds();
   sqlite3_stmt* insert = nullptr;
   std::string sql(
@@ -267,54 +291,94 @@ struct Case {
 
 }  // namespace
 
+// The database for the page benchmark: prepared as the program does, then filled.
+int generate_only(const std::filesystem::path& file, int items) {
+  if (auto status = db::prepare_database_file(file); !status) {
+    std::fprintf(stderr, "%s\n", status.error().chain().c_str());
+    return 1;
+  }
+  std::mt19937 random(42);
+  Generated data = generate(file, items, random);
+  std::vector<std::string> some_items(
+      data.first_user_items.begin(),
+      data.first_user_items.begin() + std::min<std::size_t>(data.first_user_items.size(), 200));
+  report("%s\n", json{{"userId", data.user_ids[0]},
+                      {"itemIds", some_items},
+                      {"projectId", data.first_user_projects[0]},
+                      {"userItems", data.first_user_items.size()}}
+                     .dump()
+                     .c_str());
+  return 0;
+}
+
 int run(int argc, char** argv) {
   runtime::tune_allocator();  // as the program's main does
+  if (argc == 4 && std::string(argv[1]) == "--generate") {
+    return generate_only(argv[2], std::atoi(argv[3]));
+  }
   int items = argc > 1 ? std::atoi(argv[1]) : 100000;
-  int iterations = argc > 2 ? std::atoi(argv[2]) : 300;
+  int iterations = argc > 2 ? std::atoi(argv[2]) : 100;
+  int rounds = argc > 3 ? std::max(1, std::atoi(argv[3])) : 3;
 
   std::string pattern = (std::filesystem::temp_directory_path() / "qm-bench-XXXXXX").string();
   if (mkdtemp(pattern.data()) == nullptr) return 1;
   std::filesystem::path root = pattern;
   setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
   std::filesystem::path file = root / "data" / "com.quillmark.app" / "quillmark.sqlite";
+
+  // Log records go to the program's own sinks: standard output (here a file, the report
+  // keeps the terminal) twice and the log file once.
+  report_to = fdopen(dup(STDOUT_FILENO), "w");
+  if (report_to == nullptr || !std::freopen((root / "stdout.txt").c_str(), "w", stdout)) return 1;
+  if (auto started = log::start_standard_sinks(root / "logs", "Quillmark"); !started) {
+    std::fprintf(stderr, "%s\n", started.error().chain().c_str());
+    return 1;
+  }
   if (auto status = db::initialize_database(file); !status) {
     std::fprintf(stderr, "%s\n", status.error().chain().c_str());
     return 1;
   }
-  // Log records are formatted as in the program; the sink drops them (no terminal or file cost).
-  log::add_sink([](std::string_view) {});
 
   std::mt19937 random(42);
   auto start = Clock::now();
   Generated data = generate(file, items, random);
-  std::printf("generated %d items over %d users (%zu for the measured user) in %.1f s\n", items,
-              kUsers, data.first_user_items.size(),
-              std::chrono::duration<double>(Clock::now() - start).count());
+  report("generated %d items over %d users (%zu for the measured user) in %.1f s\n", items, kUsers,
+         data.first_user_items.size(), std::chrono::duration<double>(Clock::now() - start).count());
 
   dispatch::CommandTable table;
   commands::register_knowledge_item_commands(table);
   const std::string user = data.user_ids[0];
 
   std::vector<Case> cases;
+  auto add_list = [&](const std::string& name, const json& filters, std::uint64_t offset) {
+    json payload = {{"userId", user}, {"limit", 20}, {"offset", offset}, {"filters", filters}};
+    auto parsed = contracts::read_knowledge_item_filters(filters).value();
+    cases.push_back({name, true, [payload](int) { return payload; },
+                     [user, parsed, offset](int) {
+                       auto query = db::build_find_many_query(user, 20, offset, parsed,
+                                                              db::now_unix_seconds());
+                       return std::make_pair(query.sql, query.values);
+                     }});
+  };
   const char* sorts[] = {"recent", "oldest", "updated", "alphabetical", "alphabetical-desc"};
   for (const char* sort : sorts) {
-    for (bool filtered : {false, true}) {
-      json filters = {{"sortOrder", sort}};
-      if (filtered) {
-        filters["knowledgeItemType"] = "note";
-        filters["filterType"] = "quarter";
-        filters["tags"] = {"rust", "go"};
-      }
-      json payload = {{"userId", user}, {"limit", 20}, {"offset", 20}, {"filters", filters}};
-      auto parsed = contracts::read_knowledge_item_filters(filters).value();
-      cases.push_back({std::string("list ") + sort + (filtered ? " +filters" : ""), true,
-                       [payload](int) { return payload; },
-                       [user, parsed](int) {
-                         auto query = db::build_find_many_query(user, 20, 20, parsed,
-                                                                db::now_unix_seconds());
-                         return std::make_pair(query.sql, query.values);
-                       }});
-    }
+    add_list(std::string("list ") + sort, {{"sortOrder", sort}}, 20);
+    add_list(std::string("list ") + sort + " @2000", {{"sortOrder", sort}}, 2000);
+  }
+  const std::pair<const char*, json> filters[] = {
+      {"favourites", {{"isFavourite", true}}},
+      {"project", {{"projectId", data.first_user_projects[0]}}},
+      {"week", {{"filterType", "week"}}},
+      {"month", {{"filterType", "month"}}},
+      {"quarter", {{"filterType", "quarter"}}},
+      {"tags", {{"tags", {"rust", "go"}}}},
+      {"type+quarter+tags",
+       {{"knowledgeItemType", "note"}, {"filterType", "quarter"}, {"tags", {"rust", "go"}}}},
+  };
+  for (const auto& [name, filter] : filters) {
+    json with_sort = filter;
+    with_sort["sortOrder"] = "recent";
+    add_list(std::string("list recent ") + name, with_sort, 20);
   }
   cases.push_back({"count", true,
                    [user](int) {
@@ -378,25 +442,45 @@ int run(int argc, char** argv) {
              values);
        }});
 
-  // Floor a's connection; it stays open throughout, so that no measured open or close is the
-  // file's first or last (which would rebuild the log index or checkpoint).
-  sqlite3* open_db = open_like_the_program(file);
-  run_sql(open_db, "SELECT COUNT(*) FROM projects", {});  // a read keeps the file's shared lock
+  // Floor a's connection. It is open while floor a and floor b held are taken, and closed
+  // while the command and floor b alone are, so that these see the file as the program does
+  // (the command) or as nothing else holds it (floor b alone).
+  sqlite3* open_db = nullptr;
+  auto open_floor_a = [&] {
+    open_db = open_like_the_program(file);
+    run_sql(open_db, "SELECT COUNT(*) FROM projects", {});  // a read maps the WAL index
+  };
+  auto close_floor_a = [&] {
+    sqlite3_close_v2(open_db);
+    open_db = nullptr;
+  };
+  // The program's own hold on the file (where this build has one) goes for floor b alone.
+  auto release_program_hold = [] {
+#ifdef QM_BENCH_HELD_FILE
+    db::release_database_file();
+#endif
+  };
+  auto restore_program_hold = [&file] {
+#ifdef QM_BENCH_HELD_FILE
+    db::hold_database_file(std::move(*db::HeldFile::open(file)));
+#endif
+  };
+  open_floor_a();
 
   // QM_BENCH_PROFILE=<case name>: only our path for that case, for a profiler to watch.
   if (const char* only = std::getenv("QM_BENCH_PROFILE"); only != nullptr) {
     for (const auto& c : cases) {
       if (c.name != only) continue;
       std::string command = c.command();
-      std::printf("%s: %.1f us\n", only, measure(iterations, [&](int i) {
-                    return dispatch_and_wait(table, command, c.payload(i)).at;
-                  }));
-      std::printf("floor b alone: %.1f us\n", measure(iterations, [&](int i) {
-                    auto [sql, values] = c.sql(i);
-                    sqlite3* db = open_like_the_program(file);
-                    run_sql(db, sql, values);
-                    sqlite3_close_v2(db);
-                  }));
+      report("%s: %.1f us\n", only, measure(iterations, [&](int i) {
+               return dispatch_and_wait(table, command, c.payload(i)).at;
+             }));
+      report("floor b alone: %.1f us\n", measure(iterations, [&](int i) {
+               auto [sql, values] = c.sql(i);
+               sqlite3* db = open_like_the_program(file);
+               run_sql(db, sql, values);
+               sqlite3_close_v2(db);
+             }));
     }
     return 0;
   }
@@ -404,114 +488,194 @@ int run(int argc, char** argv) {
   if (std::getenv("QM_BENCH_BREAKDOWN") != nullptr) {
     dispatch::CommandTable noop;
     noop.add("noop", [](const shell::Invoke&) -> Result<json> { return json(); });
-    std::printf("dispatch of a no-op: %.1f us\n", measure(iterations, [&](int) {
-                  return dispatch_and_wait(noop, "noop", json::object()).at;
-                }));
-    std::printf("repository open+drop: %.1f us\n", measure(iterations, [&](int) {
-                  auto repository = db::KnowledgeItemsRepository::open();
-                }));
+    report("dispatch of a no-op: %.1f us\n", measure(iterations, [&](int) {
+             return dispatch_and_wait(noop, "noop", json::object()).at;
+           }));
+    report("repository open+drop: %.1f us\n", measure(iterations, [&](int) {
+             auto repository = db::KnowledgeItemsRepository::open();
+           }));
     auto repository = db::KnowledgeItemsRepository::open();
-    std::printf("count on an open repository: %.1f us\n",
-                measure(iterations, [&](int) { (void)repository->count(user); }));
-    std::printf("open+count+drop, no dispatcher: %.1f us\n", measure(iterations, [&](int) {
-                  auto fresh = db::KnowledgeItemsRepository::open();
-                  (void)fresh->count(user);
-                }));
-    std::printf("open+count+drop on the runtime: %.1f us\n", measure(iterations, [&](int) {
-                  std::promise<void> done;
-                  runtime::spawn([&] {
-                    {
-                      auto fresh = db::KnowledgeItemsRepository::open();
-                      (void)fresh->count(user);
-                    }  // closed before the answer, as in a command
-                    done.set_value();
-                  });
-                  done.get_future().get();
-                }));
-    std::printf("count on a new plain thread (open, count, close): %.1f us\n",
-                measure(iterations, [&](int) {
-                  std::thread([&] {
-                    sqlite3* fresh = open_like_the_program(file);
-                    run_sql(fresh, "SELECT COUNT(*) FROM knowledge_items WHERE user_id = ?1",
-                            {user});
-                    sqlite3_close_v2(fresh);
-                  }).join();
-                }));
+    report("count on an open repository: %.1f us\n",
+           measure(iterations, [&](int) { (void)repository->count(user); }));
+    report("open+count+drop, no dispatcher: %.1f us\n", measure(iterations, [&](int) {
+             auto fresh = db::KnowledgeItemsRepository::open();
+             (void)fresh->count(user);
+           }));
+    report("open+count+drop on the runtime: %.1f us\n", measure(iterations, [&](int) {
+             std::promise<void> done;
+             runtime::spawn([&] {
+               {
+                 auto fresh = db::KnowledgeItemsRepository::open();
+                 (void)fresh->count(user);
+               }  // closed before the answer, as in a command
+               done.set_value();
+             });
+             done.get_future().get();
+           }));
+    report("count on a new plain thread (open, count, close): %.1f us\n",
+           measure(iterations, [&](int) {
+             std::thread([&] {
+               sqlite3* fresh = open_like_the_program(file);
+               run_sql(fresh, "SELECT COUNT(*) FROM knowledge_items WHERE user_id = ?1", {user});
+               sqlite3_close_v2(fresh);
+             }).join();
+           }));
     auto parsed = contracts::read_knowledge_item_filters(json{{"sortOrder", "recent"}}).value();
-    std::printf("find_many on an open repository: %.1f us\n", measure(iterations, [&](int) {
-                  (void)repository->find_many(user, 20, 20, parsed);
-                }));
-    std::printf("open+find_many+drop, no dispatcher: %.1f us\n", measure(iterations, [&](int) {
-                  auto fresh = db::KnowledgeItemsRepository::open();
-                  (void)fresh->find_many(user, 20, 20, parsed);
-                }));
-    std::printf("open+find_many+drop on the runtime: %.1f us\n", measure(iterations, [&](int) {
-                  std::promise<void> done;
-                  runtime::spawn([&] {
-                    {
-                      auto fresh = db::KnowledgeItemsRepository::open();
-                      (void)fresh->find_many(user, 20, 20, parsed);
-                    }
-                    done.set_value();
-                  });
-                  done.get_future().get();
-                }));
+    report("find_many on an open repository: %.1f us\n",
+           measure(iterations, [&](int) { (void)repository->find_many(user, 20, 20, parsed); }));
+    report("open+find_many+drop, no dispatcher: %.1f us\n", measure(iterations, [&](int) {
+             auto fresh = db::KnowledgeItemsRepository::open();
+             (void)fresh->find_many(user, 20, 20, parsed);
+           }));
+    report("open+find_many+drop on the runtime: %.1f us\n", measure(iterations, [&](int) {
+             std::promise<void> done;
+             runtime::spawn([&] {
+               {
+                 auto fresh = db::KnowledgeItemsRepository::open();
+                 (void)fresh->find_many(user, 20, 20, parsed);
+               }
+               done.set_value();
+             });
+             done.get_future().get();
+           }));
     json list_payload = {
         {"userId", user}, {"limit", 20}, {"offset", 20}, {"filters", {{"sortOrder", "recent"}}}};
-    std::printf("the whole command through the dispatcher: %.1f us\n",
-                measure(iterations, [&](int) {
-                  return dispatch_and_wait(table, "get_knowledge_items", list_payload).at;
-                }));
+    report("the whole command through the dispatcher: %.1f us\n", measure(iterations, [&](int) {
+             return dispatch_and_wait(table, "get_knowledge_items", list_payload).at;
+           }));
     auto query = db::build_find_many_query(user, 20, 20, parsed, db::now_unix_seconds());
-    std::printf("floor b on a new thread: %.1f us\n", measure(iterations, [&](int) {
-                  std::thread([&] {
-                    sqlite3* fresh = open_like_the_program(file);
-                    run_sql(fresh, query.sql, query.values);
-                    sqlite3_close_v2(fresh);
-                  }).join();
-                }));
-    std::printf("floor b on this thread: %.1f us\n", measure(iterations, [&](int) {
-                  sqlite3* fresh = open_like_the_program(file);
-                  run_sql(fresh, query.sql, query.values);
-                  sqlite3_close_v2(fresh);
-                }));
+    report("floor b on a new thread: %.1f us\n", measure(iterations, [&](int) {
+             std::thread([&] {
+               sqlite3* fresh = open_like_the_program(file);
+               run_sql(fresh, query.sql, query.values);
+               sqlite3_close_v2(fresh);
+             }).join();
+           }));
+    report("floor b on this thread: %.1f us\n", measure(iterations, [&](int) {
+             sqlite3* fresh = open_like_the_program(file);
+             run_sql(fresh, query.sql, query.values);
+             sqlite3_close_v2(fresh);
+           }));
     auto rows = repository->find_many(user, 20, 20, parsed).value();
-    std::printf("convert and write 20 items: %.1f us\n", measure(iterations, [&](int) {
-                  auto items = contracts::knowledge_items_from_models(rows).value();
-                  (void)contracts::write_knowledge_item_list(items);
-                }));
+    report("convert and write 20 items: %.1f us\n", measure(iterations, [&](int) {
+             auto items = contracts::knowledge_items_from_models(rows).value();
+             (void)contracts::write_knowledge_item_list(items);
+           }));
   }
 
-  std::printf("\n%-34s %10s %10s %10s %8s %8s  %s\n", "command (median, us)", "ours", "floor a",
-              "floor b", "ours/a", "ours/b", "goals");
-  bool all_met = true;
+  // Per case and round, the median of each measurement; rounds go over all cases in turn.
+  struct Medians {
+    double ours, reply, floor_a, floor_b_held, floor_b_alone;
+  };
   const char* only = std::getenv("QM_BENCH_ONLY");  // one case by name, e.g. "count"
-  for (const auto& c : cases) {
-    if (only != nullptr && c.name != only) continue;
-    std::string command = c.command();
-    // The three are taken in turn, so that load from elsewhere on the machine falls on all.
-    auto [ours, floor_a, floor_b] = measure_interleaved(
-        iterations, [&](int i) { return dispatch_and_wait(table, command, c.payload(i)).at; },
-        [&](int i) {
-          auto [sql, values] = c.sql(i);
+  std::vector<std::vector<Medians>> results(cases.size());
+  for (int round = 0; round < rounds; ++round) {
+    for (std::size_t k = 0; k < cases.size(); ++k) {
+      const Case& c = cases[k];
+      if (only != nullptr && c.name != only) continue;
+      std::string command = c.command();
+      auto floor_b = [&](int i) {
+        auto [sql, values] = c.sql(i);
+        sqlite3* db = open_like_the_program(file);
+        run_sql(db, sql, values);
+        sqlite3_close_v2(db);
+      };
+      std::vector<double> ours, reply, floor_a, floor_b_held, floor_b_alone;
+      int warm_up = std::max(3, iterations / 20);
+      auto us = [](Clock::time_point from, Clock::time_point to) {
+        return std::chrono::duration<double, std::micro>(to - from).count();
+      };
+      // With floor a's connection open: floor a and floor b held, taking turns so that load
+      // from elsewhere on the machine falls on both.
+      for (int i = -warm_up; i < iterations; ++i) {
+        int n = i < 0 ? -i : i;
+        auto t0 = Clock::now();
+        {
+          auto [sql, values] = c.sql(n);
           run_sql(open_db, sql, values);
-        },
-        [&](int i) {
-          auto [sql, values] = c.sql(i);
-          sqlite3* db = open_like_the_program(file);
-          run_sql(db, sql, values);
-          sqlite3_close_v2(db);
-        });
-    double ratio_a = ours / floor_a, ratio_b = ours / floor_b;
-    bool met = ratio_b <= 1.3 && (!c.list_or_count || items < 100000 || ratio_a <= 1.5);
-    all_met = all_met && met;
-    std::printf("%-34s %10.1f %10.1f %10.1f %8.2f %8.2f  %s\n", c.name.c_str(), ours, floor_a,
-                floor_b, ratio_a, ratio_b, met ? "met" : "MISSED");
+        }
+        auto t1 = Clock::now();
+        floor_b(n);
+        auto t2 = Clock::now();
+        if (i < 0) continue;
+        floor_a.push_back(us(t0, t1));
+        floor_b_held.push_back(us(t1, t2));
+      }
+      // Without it: the command as in the program (its own hold on the file where this build
+      // has one) and floor b with nothing else open, in turns.
+      close_floor_a();
+      for (int i = -warm_up; i < iterations; ++i) {
+        int n = i < 0 ? -i : i;
+        auto t3 = Clock::now();
+        Answer answer = dispatch_and_wait(table, command, c.payload(n));
+        release_program_hold();
+        auto t4 = Clock::now();
+        floor_b(n);
+        auto t5 = Clock::now();
+        restore_program_hold();
+        if (i < 0) continue;
+        reply.push_back(us(t3, answer.at));
+        ours.push_back(us(t3, answer.closed));
+        floor_b_alone.push_back(us(t4, t5));
+      }
+      open_floor_a();
+      results[k].push_back({median_us(ours), median_us(reply), median_us(floor_a),
+                            median_us(floor_b_held), median_us(floor_b_alone)});
+    }
+  }
+
+  // Each figure: the median over the rounds, with the smallest and largest round's medians.
+  auto spread = [](std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    char text[64];
+    std::snprintf(text, sizeof text, "%.0f [%.0f-%.0f]", values[values.size() / 2], values.front(),
+                  values.back());
+    return std::string(text);
+  };
+  auto ratio_spread = [](std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    char text[64];
+    std::snprintf(text, sizeof text, "%.2f [%.2f-%.2f]", values[values.size() / 2], values.front(),
+                  values.back());
+    return std::string(text);
+  };
+  report("\n%d rounds of %d iterations; microseconds, median [min-max] of the rounds' medians\n",
+         rounds, iterations);
+  report(
+      "ours: dispatch until the reply and the command's connection closed; reply: until the "
+      "reply\nb held: floor b with floor a's connection open; b alone: with no other "
+      "connection\n\n");
+  report("%-30s %-20s %-20s %-20s %-20s %-20s %-18s %-18s %s\n", "command", "ours", "reply",
+         "floor a", "b held", "b alone", "ours/a", "ours/b alone", "goals");
+  bool all_met = true;
+  for (std::size_t k = 0; k < cases.size(); ++k) {
+    if (results[k].empty()) continue;
+    std::vector<double> ours, reply, a, b_held, b_alone, ratio_a, ratio_b;
+    for (const auto& m : results[k]) {
+      ours.push_back(m.ours);
+      reply.push_back(m.reply);
+      a.push_back(m.floor_a);
+      b_held.push_back(m.floor_b_held);
+      b_alone.push_back(m.floor_b_alone);
+      ratio_a.push_back(m.ours / m.floor_a);
+      ratio_b.push_back(m.ours / m.floor_b_alone);
+    }
+    std::vector<double> sorted_a = ratio_a, sorted_b = ratio_b;
+    std::sort(sorted_a.begin(), sorted_a.end());
+    std::sort(sorted_b.begin(), sorted_b.end());
+    bool met_a = sorted_a[sorted_a.size() / 2] <= 1.5;
+    bool met_b = sorted_b[sorted_b.size() / 2] <= 1.3;
+    all_met = all_met && met_a && met_b;
+    report("%-30s %-20s %-20s %-20s %-20s %-20s %-18s %-18s a %s, b %s\n", cases[k].name.c_str(),
+           spread(ours).c_str(), spread(reply).c_str(), spread(a).c_str(), spread(b_held).c_str(),
+           spread(b_alone).c_str(), ratio_spread(ratio_a).c_str(), ratio_spread(ratio_b).c_str(),
+           met_a ? "met" : "MISSED", met_b ? "met" : "MISSED");
   }
   sqlite3_close_v2(open_db);
   std::error_code ignored;
   std::filesystem::remove_all(root, ignored);
-  std::printf("\n%s\n", all_met ? "all goals met" : "some goals missed");
+  report("\ngoals: ours <= 1.5 x floor a and <= 1.3 x floor b alone, every command: %s\n",
+         all_met ? "all met" : "some missed");
   return 0;
 }
 
