@@ -6,6 +6,7 @@
 //       a's connection open beside it and once with no other connection to the file at all.
 // Usage: kb_bench [items=100000] [iterations=100] [rounds=3]
 //        kb_bench --generate FILE ITEMS   (a database for the page benchmark; prints JSON)
+//        kb_bench --floors FILE ITERATIONS  (its cases, payloads and floors a and b, as JSON)
 
 #include <sqlite3.h>
 #include <stdlib.h>
@@ -291,64 +292,10 @@ struct Case {
 
 }  // namespace
 
-// The database for the page benchmark: prepared as the program does, then filled.
-int generate_only(const std::filesystem::path& file, int items) {
-  if (auto status = db::prepare_database_file(file); !status) {
-    std::fprintf(stderr, "%s\n", status.error().chain().c_str());
-    return 1;
-  }
-  std::mt19937 random(42);
-  Generated data = generate(file, items, random);
-  std::vector<std::string> some_items(
-      data.first_user_items.begin(),
-      data.first_user_items.begin() + std::min<std::size_t>(data.first_user_items.size(), 200));
-  report("%s\n", json{{"userId", data.user_ids[0]},
-                      {"itemIds", some_items},
-                      {"projectId", data.first_user_projects[0]},
-                      {"userItems", data.first_user_items.size()}}
-                     .dump()
-                     .c_str());
-  return 0;
-}
-
-int run(int argc, char** argv) {
-  runtime::tune_allocator();  // as the program's main does
-  if (argc == 4 && std::string(argv[1]) == "--generate") {
-    return generate_only(argv[2], std::atoi(argv[3]));
-  }
-  int items = argc > 1 ? std::atoi(argv[1]) : 100000;
-  int iterations = argc > 2 ? std::atoi(argv[2]) : 100;
-  int rounds = argc > 3 ? std::max(1, std::atoi(argv[3])) : 3;
-
-  std::string pattern = (std::filesystem::temp_directory_path() / "qm-bench-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) return 1;
-  std::filesystem::path root = pattern;
-  setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
-  std::filesystem::path file = root / "data" / "com.quillmark.app" / "quillmark.sqlite";
-
-  // Log records go to the program's own sinks: standard output (here a file, the report
-  // keeps the terminal) twice and the log file once.
-  report_to = fdopen(dup(STDOUT_FILENO), "w");
-  if (report_to == nullptr || !std::freopen((root / "stdout.txt").c_str(), "w", stdout)) return 1;
-  if (auto started = log::start_standard_sinks(root / "logs", "Quillmark"); !started) {
-    std::fprintf(stderr, "%s\n", started.error().chain().c_str());
-    return 1;
-  }
-  if (auto status = db::initialize_database(file); !status) {
-    std::fprintf(stderr, "%s\n", status.error().chain().c_str());
-    return 1;
-  }
-
-  std::mt19937 random(42);
-  auto start = Clock::now();
-  Generated data = generate(file, items, random);
-  report("generated %d items over %d users (%zu for the measured user) in %.1f s\n", items, kUsers,
-         data.first_user_items.size(), std::chrono::duration<double>(Clock::now() - start).count());
-
-  dispatch::CommandTable table;
-  commands::register_knowledge_item_commands(table);
-  const std::string user = data.user_ids[0];
-
+// The measured cases: list pages for every sort order (second page and a deep one), every
+// filter, count, get and create, each with its command payload and its SQL for the floors.
+std::vector<Case> make_cases(const std::string& user, const std::vector<std::string>& item_ids,
+                             const std::string& project_id) {
   std::vector<Case> cases;
   auto add_list = [&](const std::string& name, const json& filters, std::uint64_t offset) {
     json payload = {{"userId", user}, {"limit", 20}, {"offset", offset}, {"filters", filters}};
@@ -367,7 +314,7 @@ int run(int argc, char** argv) {
   }
   const std::pair<const char*, json> filters[] = {
       {"favourites", {{"isFavourite", true}}},
-      {"project", {{"projectId", data.first_user_projects[0]}}},
+      {"project", {{"projectId", project_id}}},
       {"week", {{"filterType", "week"}}},
       {"month", {{"filterType", "month"}}},
       {"quarter", {{"filterType", "quarter"}}},
@@ -389,16 +336,16 @@ int run(int argc, char** argv) {
                          std::string("SELECT COUNT(*) FROM knowledge_items WHERE user_id = ?1"),
                          std::vector<db::Value>{user});
                    }});
-  const auto& ids = data.first_user_items;
+  auto ids = std::make_shared<const std::vector<std::string>>(item_ids);
   cases.push_back({"get_knowledge_item", false,
-                   [user, &ids](int i) {
-                     return json{{"userId", user}, {"id", ids[(i * 7919) % ids.size()]}};
+                   [user, ids](int i) {
+                     return json{{"userId", user}, {"id", (*ids)[(i * 7919) % ids->size()]}};
                    },
-                   [user, &ids](int i) {
+                   [user, ids](int i) {
                      return std::make_pair(
                          std::string(db::kKnowledgeItemsBaseSelect) +
                              " WHERE id = ?1 AND user_id = ?2",
-                         std::vector<db::Value>{ids[(i * 7919) % ids.size()], user});
+                         std::vector<db::Value>{(*ids)[(i * 7919) % ids->size()], user});
                    }});
   json create_request = {{"userId", user},
                          {"knowledgeItemType", "note"},
@@ -441,6 +388,128 @@ int run(int argc, char** argv) {
                          "?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16\n        )"),
              values);
        }});
+
+  return cases;
+}
+
+// The database for the page benchmark: prepared as the program does, then filled.
+int generate_only(const std::filesystem::path& file, int items) {
+  if (auto status = db::prepare_database_file(file); !status) {
+    std::fprintf(stderr, "%s\n", status.error().chain().c_str());
+    return 1;
+  }
+  std::mt19937 random(42);
+  Generated data = generate(file, items, random);
+  std::vector<std::string> some_items(
+      data.first_user_items.begin(),
+      data.first_user_items.begin() + std::min<std::size_t>(data.first_user_items.size(), 200));
+  report("%s\n", json{{"userId", data.user_ids[0]},
+                      {"itemIds", some_items},
+                      {"projectId", data.first_user_projects[0]},
+                      {"userItems", data.first_user_items.size()}}
+                     .dump()
+                     .c_str());
+  return 0;
+}
+
+// The floors for the page benchmark, on a file that --generate made: for each case its
+// command, the payloads the page sends in turn, and the medians of floor a and floor b
+// alone (no other connection to the file), in microseconds, as JSON.
+int floors_only(const std::filesystem::path& file, int iterations) {
+  sqlite3* db = open_like_the_program(file);
+  auto column = [db](const std::string& sql) {
+    std::vector<std::string> out;
+    sqlite3_stmt* stmt = nullptr;
+    check(sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr), db, "prepare");
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+      out.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+    }
+    sqlite3_finalize(stmt);
+    return out;
+  };
+  const std::string user = "bench-user-0";
+  auto item_ids = column("SELECT id FROM knowledge_items WHERE user_id = '" + user +
+                         "' ORDER BY rowid LIMIT 200");
+  auto project_ids =
+      column("SELECT id FROM projects WHERE user_id = '" + user + "' ORDER BY rowid LIMIT 1");
+  std::vector<Case> cases = make_cases(user, item_ids, project_ids.at(0));
+  json out = json::array();
+  for (const Case& c : cases) {
+    std::vector<double> floor_a, floor_b;
+    int warm_up = std::max(3, iterations / 20);
+    for (int i = -warm_up; i < iterations; ++i) {
+      auto [sql, values] = c.sql(i < 0 ? -i : i);
+      auto start = Clock::now();
+      run_sql(db, sql, values);
+      if (i >= 0)
+        floor_a.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+    }
+    sqlite3_close_v2(db);
+    for (int i = -warm_up; i < iterations; ++i) {
+      auto [sql, values] = c.sql(i < 0 ? -i : i);
+      auto start = Clock::now();
+      sqlite3* alone = open_like_the_program(file);
+      run_sql(alone, sql, values);
+      sqlite3_close_v2(alone);
+      if (i >= 0)
+        floor_b.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+    }
+    db = open_like_the_program(file);
+    json payloads = json::array();
+    for (int i = 0; i < 50; ++i) payloads.push_back(c.payload(i));
+    out.push_back({{"name", c.name},
+                   {"command", c.command()},
+                   {"payloads", payloads},
+                   {"floorA", median_us(floor_a)},
+                   {"floorB", median_us(floor_b)}});
+  }
+  sqlite3_close_v2(db);
+  report("%s\n", out.dump().c_str());
+  return 0;
+}
+
+int run(int argc, char** argv) {
+  runtime::tune_allocator();  // as the program's main does
+  if (argc == 4 && std::string(argv[1]) == "--generate") {
+    return generate_only(argv[2], std::atoi(argv[3]));
+  }
+  if (argc == 4 && std::string(argv[1]) == "--floors") {
+    return floors_only(argv[2], std::atoi(argv[3]));
+  }
+  int items = argc > 1 ? std::atoi(argv[1]) : 100000;
+  int iterations = argc > 2 ? std::atoi(argv[2]) : 100;
+  int rounds = argc > 3 ? std::max(1, std::atoi(argv[3])) : 3;
+
+  std::string pattern = (std::filesystem::temp_directory_path() / "qm-bench-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) return 1;
+  std::filesystem::path root = pattern;
+  setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
+  std::filesystem::path file = root / "data" / "com.quillmark.app" / "quillmark.sqlite";
+
+  // Log records go to the program's own sinks: standard output (here a file, the report
+  // keeps the terminal) twice and the log file once.
+  report_to = fdopen(dup(STDOUT_FILENO), "w");
+  if (report_to == nullptr || !std::freopen((root / "stdout.txt").c_str(), "w", stdout)) return 1;
+  if (auto started = log::start_standard_sinks(root / "logs", "Quillmark"); !started) {
+    std::fprintf(stderr, "%s\n", started.error().chain().c_str());
+    return 1;
+  }
+  if (auto status = db::initialize_database(file); !status) {
+    std::fprintf(stderr, "%s\n", status.error().chain().c_str());
+    return 1;
+  }
+
+  std::mt19937 random(42);
+  auto start = Clock::now();
+  Generated data = generate(file, items, random);
+  report("generated %d items over %d users (%zu for the measured user) in %.1f s\n", items, kUsers,
+         data.first_user_items.size(), std::chrono::duration<double>(Clock::now() - start).count());
+
+  dispatch::CommandTable table;
+  commands::register_knowledge_item_commands(table);
+  const std::string user = data.user_ids[0];
+
+  std::vector<Case> cases = make_cases(user, data.first_user_items, data.first_user_projects[0]);
 
   // Floor a's connection. It is open while floor a and floor b held are taken, and closed
   // while the command and floor b alone are, so that these see the file as the program does

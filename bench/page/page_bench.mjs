@@ -1,0 +1,142 @@
+// Page-latency benchmark: how long the program's commands take as the page sees them, timed
+// inside the real window (driven through WebKitWebDriver), beside the bridge floor (WebKit's
+// own script-message round trip in a minimal program that replies at once) and the
+// in-process floors of the same commands on the same file. See bench/README.md.
+//
+//   xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" node bench/page/page_bench.mjs
+//       [--runs 3] [--sizes 10000,100000] [--program build/quillmark] [--bench-dir build/bench]
+//
+// Each run starts the program in a fresh home holding a copy of a generated database
+// (kb_bench --generate), times every case with round_trips.js, stops the program, then
+// takes the floors on that run's file (kb_bench --floors) and the bridge floor
+// (raw_round_trip). Figures are the median of each run's median, with the smallest and
+// largest run beside it; ratios are taken within each run.
+
+import { execFile } from 'node:child_process';
+import { copyFile, mkdir, mkdtemp, readFile, rm } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { parseArgs, promisify } from 'node:util';
+
+const run = promisify(execFile);
+const root = path.resolve(import.meta.dirname, '../..');
+const { values: options } = parseArgs({
+  options: {
+    runs: { type: 'string', default: '3' },
+    sizes: { type: 'string', default: '10000,100000' },
+    program: { type: 'string', default: path.join(root, 'build/quillmark') },
+    'bench-dir': { type: 'string', default: path.join(root, 'build/bench') },
+    'floor-iterations': { type: 'string', default: '100' },
+  },
+});
+process.env.QUILLMARK_PROGRAM = path.resolve(options.program);
+const { Program } = await import('../../tests/e2e/harness.mjs');
+
+const runs = Number(options.runs);
+const sizes = options.sizes.split(',').map(Number);
+const kbBench = path.join(options['bench-dir'], 'kb_bench');
+const rawRoundTrip = path.join(options['bench-dir'], 'raw_round_trip');
+const timingScript = await readFile(path.join(import.meta.dirname, 'round_trips.js'), 'utf8');
+const SAMPLES = 15;
+const SAMPLE_MS = 40; // a sample lasts at least this long (the page clock steps by 1 ms)
+
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+const lastLine = (text) => text.trim().split('\n').at(-1);
+
+// Times one command in the page: its payloads in turn, replies and refusals alike.
+async function timeInPage(program, command, payloads) {
+  const script = `${timingScript}
+    const [command, payloads, samples, sampleMs, done] = arguments;
+    const invoke = window.__QUILLMARK_INTERNALS__.invoke;
+    const call = (n) => invoke(command, payloads[n % payloads.length]).catch(() => {});
+    (async () => {
+      const start = performance.now();
+      for (let i = 0; i < 5; i++) await call(i);
+      const estimate = Math.max((performance.now() - start) / 5, 0.01);
+      const batch = Math.min(200, Math.max(1, Math.ceil(sampleMs / estimate)));
+      done(await roundTrips(call, samples, batch));
+    })();`;
+  return program.executeAsync(script, [command, payloads, SAMPLES, SAMPLE_MS]);
+}
+
+async function rawFloor() {
+  const { stdout } = await run(rawRoundTrip, [path.join(import.meta.dirname, 'round_trips.js'), String(SAMPLES * 3), '100']);
+  return JSON.parse(lastLine(stdout));
+}
+
+async function oneRun(database, size) {
+  const home = await mkdtemp(path.join(tmpdir(), 'quillmark-page-bench-'));
+  const dataDir = path.join(home, '.local/share/com.quillmark.app');
+  await mkdir(dataDir, { recursive: true });
+  const file = path.join(dataDir, 'quillmark.sqlite');
+  await copyFile(database, file);
+  // The cases and their payloads come from kb_bench, so both measure the same calls.
+  const { stdout } = await run(kbBench, ['--floors', file, '3'], { maxBuffer: 1 << 28 });
+  const cases = JSON.parse(lastLine(stdout));
+  const page = {};
+  const program = await Program.start({ home });
+  try {
+    await program.waitForPage();
+    page.bare = median(await timeInPage(program, 'no_such_command', [{}]));
+    page.prompts = median(await timeInPage(program, 'get_system_prompts', [{}]));
+    for (const c of cases) page[c.name] = median(await timeInPage(program, c.command, c.payloads));
+  } finally {
+    await program.stop();
+  }
+  await rm(home, { recursive: true, force: true });
+  // The floors on this run's file once the program has let go of it.
+  const again = await mkdtemp(path.join(tmpdir(), 'quillmark-page-floors-'));
+  await copyFile(database, path.join(again, 'quillmark.sqlite'));
+  const floors = JSON.parse(
+    lastLine(
+      (
+        await run(kbBench, ['--floors', path.join(again, 'quillmark.sqlite'), options['floor-iterations']], {
+          maxBuffer: 1 << 28,
+        })
+      ).stdout,
+    ),
+  );
+  await rm(again, { recursive: true, force: true });
+  const raw = median(await rawFloor());
+  return { size, page, raw, floors: Object.fromEntries(floors.map((c) => [c.name, c])) };
+}
+
+const spread = (values, digits = 3) => {
+  const sorted = [...values].sort((a, b) => a - b);
+  return `${median(sorted).toFixed(digits)} [${sorted[0].toFixed(digits)}-${sorted.at(-1).toFixed(digits)}]`;
+};
+
+for (const size of sizes) {
+  const work = await mkdtemp(path.join(tmpdir(), 'quillmark-page-db-'));
+  const database = path.join(work, 'quillmark.sqlite');
+  await run(kbBench, ['--generate', database, String(size)], { maxBuffer: 1 << 26 });
+  const results = [];
+  for (let r = 0; r < runs; r++) results.push(await oneRun(database, size));
+  await rm(work, { recursive: true, force: true });
+
+  console.log(`\n${size} items, ${runs} runs; milliseconds as the page sees them, median [min-max] of the runs' medians`);
+  console.log(`bridge floor (raw WebKit round trip): ${spread(results.map((r) => r.raw))}`);
+  const bare = results.map((r) => r.page.bare);
+  const bridgeRatios = results.map((r) => r.page.bare / r.raw);
+  console.log(
+    `bare round trip (unknown command): ${spread(bare)}; ` +
+      `x raw ${spread(bridgeRatios, 2)} (goal <= 1.5: ${median(bridgeRatios) <= 1.5 ? 'met' : 'MISSED'})`,
+  );
+  console.log(`get_system_prompts: ${spread(results.map((r) => r.page.prompts))}`);
+  console.log(
+    `\n${'command'.padEnd(30)} ${'page'.padEnd(24)} ${'floor a'.padEnd(24)} ${'floor b alone'.padEnd(24)} ${'page/(raw + 1.3 b)'.padEnd(22)} goal`,
+  );
+  let met = true;
+  for (const name of Object.keys(results[0].floors)) {
+    const page = results.map((r) => r.page[name]);
+    const a = results.map((r) => r.floors[name].floorA / 1000);
+    const b = results.map((r) => r.floors[name].floorB / 1000);
+    const ratio = results.map((r) => r.page[name] / (r.raw + (1.3 * r.floors[name].floorB) / 1000));
+    const ok = median(ratio) <= 1;
+    met &&= ok;
+    console.log(
+      `${name.padEnd(30)} ${spread(page).padEnd(24)} ${spread(a).padEnd(24)} ${spread(b).padEnd(24)} ${spread(ratio, 2).padEnd(22)} ${ok ? 'met' : 'MISSED'}`,
+    );
+  }
+  console.log(`\ngoal: each command <= bridge floor + 1.3 x floor b alone: ${met ? 'all met' : 'some missed'}`);
+}
