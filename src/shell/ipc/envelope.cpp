@@ -63,8 +63,15 @@ Result<CallMessage> parse_call_message(std::string_view text, const CallMessageL
 
 std::string encode_reply(const InvokeResponse& response) {
   switch (response.kind) {
-    case InvokeResponse::Kind::Json:
-      return "{\"ok\":true,\"value\":" + (response.text.empty() ? "null" : response.text) + "}";
+    case InvokeResponse::Kind::Json: {
+      // Written once, into a text of its final size: the value is copied in, not re-encoded.
+      constexpr std::string_view kPrefix = "{\"ok\":true,\"value\":";
+      std::string_view value = response.text.empty() ? std::string_view("null") : response.text;
+      std::string out;
+      out.reserve(kPrefix.size() + value.size() + 1);
+      out.append(kPrefix).append(value).push_back('}');
+      return out;
+    }
     case InvokeResponse::Kind::Bytes:
       return "{\"ok\":true,\"bytes\":\"" + base64_encode(response.bytes) + "\"}";
     case InvokeResponse::Kind::Error:

@@ -107,6 +107,17 @@ void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, 
 
 // --- IPC ----------------------------------------------------------------------------------
 
+// Runs `task` at once on the main thread, else posts it there: an answer given on the main
+// thread (a refusal, an unknown command) goes out without another turn of the loop.
+template <class Task>
+void on_main_thread_now_or_later(Task&& task) {
+  if (on_main_thread()) {
+    task();
+  } else {
+    post_to_main_thread(std::forward<Task>(task));
+  }
+}
+
 // Made once per start; only the top frame's bridge script knows it.
 const std::string& call_key() {
   static const std::string key = ipc::make_call_key();
@@ -126,7 +137,7 @@ struct PendingReply {
     auto* r = reply;
     auto* c = js;
     bool answered = sent;
-    post_to_main_thread([r, c, answered] {
+    on_main_thread_now_or_later([r, c, answered] {
       if (!answered) {
         send_value(r, c, ipc::encode_error_reply("the command ended without an answer"));
       }
@@ -178,8 +189,10 @@ gboolean on_call(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessa
   invoke.command = std::move(call->command);
   invoke.payload = std::move(call->payload);
   invoke.headers = std::move(call->headers);
+  // The envelope is written where the answer comes from (a runtime thread, mostly), so the
+  // main thread only hands it to WebKit.
   invoke.responder = Responder([pending](InvokeResponse response) {
-    post_to_main_thread(
+    on_main_thread_now_or_later(
         [pending, envelope = ipc::encode_reply(response)] { pending->send(envelope); });
   });
   app.receive_call(app.main_web_view(), std::move(invoke));
