@@ -6,7 +6,7 @@
 //       a's connection open beside it and once with no other connection to the file at all.
 // Usage: kb_bench [items=100000] [iterations=100] [rounds=3]
 //        kb_bench --generate FILE ITEMS   (a database for the page benchmark; prints JSON)
-//        kb_bench --floors FILE ITERATIONS  (its cases, payloads and floors a and b, as JSON)
+//        kb_bench --floors FILE ITERATIONS [CASE]  (cases, payloads, floors a and b, as JSON)
 
 #include <sqlite3.h>
 #include <stdlib.h>
@@ -415,7 +415,7 @@ int generate_only(const std::filesystem::path& file, int items) {
 // The floors for the page benchmark, on a file that --generate made: for each case its
 // command, the payloads the page sends in turn, and the medians of floor a and floor b
 // alone (no other connection to the file), in microseconds, as JSON.
-int floors_only(const std::filesystem::path& file, int iterations) {
+int floors_only(const std::filesystem::path& file, int iterations, const char* only) {
   sqlite3* db = open_like_the_program(file);
   auto column = [db](const std::string& sql) {
     std::vector<std::string> out;
@@ -435,6 +435,7 @@ int floors_only(const std::filesystem::path& file, int iterations) {
   std::vector<Case> cases = make_cases(user, item_ids, project_ids.at(0));
   json out = json::array();
   for (const Case& c : cases) {
+    if (only != nullptr && c.name != only) continue;
     std::vector<double> floor_a, floor_b;
     int warm_up = std::max(3, iterations / 20);
     for (int i = -warm_up; i < iterations; ++i) {
@@ -473,8 +474,8 @@ int run(int argc, char** argv) {
   if (argc == 4 && std::string(argv[1]) == "--generate") {
     return generate_only(argv[2], std::atoi(argv[3]));
   }
-  if (argc == 4 && std::string(argv[1]) == "--floors") {
-    return floors_only(argv[2], std::atoi(argv[3]));
+  if ((argc == 4 || argc == 5) && std::string(argv[1]) == "--floors") {
+    return floors_only(argv[2], std::atoi(argv[3]), argc == 5 ? argv[4] : nullptr);
   }
   int items = argc > 1 ? std::atoi(argv[1]) : 100000;
   int iterations = argc > 2 ? std::atoi(argv[2]) : 100;

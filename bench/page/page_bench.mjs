@@ -7,10 +7,11 @@
 //       [--runs 3] [--sizes 10000,100000] [--program build/quillmark] [--bench-dir build/bench]
 //
 // Each run starts the program in a fresh home holding a copy of a generated database
-// (kb_bench --generate), times every case with round_trips.js, stops the program, then
-// takes the floors on that run's file (kb_bench --floors) and the bridge floor
-// (raw_round_trip). Figures are the median of each run's median, with the smallest and
-// largest run beside it; ratios are taken within each run.
+// (kb_bench --generate) and times every case with round_trips.js; right after each case,
+// kb_bench --floors takes that case's in-process floors on a second copy of the file, and
+// right after the bare round trip raw_round_trip takes the bridge floor. Figures are the
+// median of the runs' medians, with the smallest and largest run beside it; ratios are
+// taken within each run.
 
 import { execFile } from 'node:child_process';
 import { copyFile, mkdir, mkdtemp, readFile, rm } from 'node:fs/promises';
@@ -64,41 +65,41 @@ async function rawFloor() {
   return JSON.parse(lastLine(stdout));
 }
 
-async function oneRun(database, size) {
+const floorsOf = async (file, iterations, name) => {
+  const args = ['--floors', file, String(iterations)];
+  if (name) args.push(name);
+  return JSON.parse(lastLine((await run(kbBench, args, { maxBuffer: 1 << 28 })).stdout));
+};
+
+async function oneRun(database) {
   const home = await mkdtemp(path.join(tmpdir(), 'quillmark-page-bench-'));
   const dataDir = path.join(home, '.local/share/com.quillmark.app');
   await mkdir(dataDir, { recursive: true });
-  const file = path.join(dataDir, 'quillmark.sqlite');
-  await copyFile(database, file);
+  await copyFile(database, path.join(dataDir, 'quillmark.sqlite'));
+  // The floors run on a copy of the same file, right after the page has timed each case, so
+  // that both see the machine alike; the program holds its own file meanwhile.
+  const floorFile = path.join(home, 'floors.sqlite');
+  await copyFile(database, floorFile);
   // The cases and their payloads come from kb_bench, so both measure the same calls.
-  const { stdout } = await run(kbBench, ['--floors', file, '3'], { maxBuffer: 1 << 28 });
-  const cases = JSON.parse(lastLine(stdout));
+  const cases = await floorsOf(floorFile, 3);
   const page = {};
+  const floors = {};
+  let raw;
   const program = await Program.start({ home });
   try {
     await program.waitForPage();
     page.bare = median(await timeInPage(program, 'no_such_command', [{}]));
+    raw = median(await rawFloor());
     page.prompts = median(await timeInPage(program, 'get_system_prompts', [{}]));
-    for (const c of cases) page[c.name] = median(await timeInPage(program, c.command, c.payloads));
+    for (const c of cases) {
+      page[c.name] = median(await timeInPage(program, c.command, c.payloads));
+      [floors[c.name]] = await floorsOf(floorFile, options['floor-iterations'], c.name);
+    }
   } finally {
     await program.stop();
   }
   await rm(home, { recursive: true, force: true });
-  // The floors on this run's file once the program has let go of it.
-  const again = await mkdtemp(path.join(tmpdir(), 'quillmark-page-floors-'));
-  await copyFile(database, path.join(again, 'quillmark.sqlite'));
-  const floors = JSON.parse(
-    lastLine(
-      (
-        await run(kbBench, ['--floors', path.join(again, 'quillmark.sqlite'), options['floor-iterations']], {
-          maxBuffer: 1 << 28,
-        })
-      ).stdout,
-    ),
-  );
-  await rm(again, { recursive: true, force: true });
-  const raw = median(await rawFloor());
-  return { size, page, raw, floors: Object.fromEntries(floors.map((c) => [c.name, c])) };
+  return { page, raw, floors };
 }
 
 const spread = (values, digits = 3) => {
@@ -111,7 +112,7 @@ for (const size of sizes) {
   const database = path.join(work, 'quillmark.sqlite');
   await run(kbBench, ['--generate', database, String(size)], { maxBuffer: 1 << 26 });
   const results = [];
-  for (let r = 0; r < runs; r++) results.push(await oneRun(database, size));
+  for (let r = 0; r < runs; r++) results.push(await oneRun(database));
   await rm(work, { recursive: true, force: true });
 
   console.log(`\n${size} items, ${runs} runs; milliseconds as the page sees them, median [min-max] of the runs' medians`);

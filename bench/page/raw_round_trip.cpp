@@ -1,7 +1,8 @@
 // The bridge floor: WebKit's own script-message round trip, in a window of its own with
 // nothing else, whose native handler replies at once with a fixed text. The page times it
 // with bench/page/round_trips.js, as the page benchmark times the program's bridge, and
-// the program prints the per-call times (milliseconds) as one JSON array and ends.
+// the program prints the per-call times (milliseconds) as one JSON array and ends. Timing
+// starts half a second after the page has loaded, once the web process has settled.
 //
 //   raw_round_trip ROUND_TRIPS_JS [samples=60] [batch=25]
 
@@ -56,8 +57,7 @@ int main(int argc, char** argv) {
   WebKitUserContentManager* content = webkit_user_content_manager_new();
   g_signal_connect(content, "script-message-with-reply-received::floor", G_CALLBACK(on_call),
                    nullptr);
-  webkit_user_content_manager_register_script_message_handler_with_reply(content, "floor",
-                                                                         nullptr);
+  webkit_user_content_manager_register_script_message_handler_with_reply(content, "floor", nullptr);
   g_signal_connect(content, "script-message-received::result", G_CALLBACK(on_result), loop);
   webkit_user_content_manager_register_script_message_handler(content, "result");
 
@@ -69,11 +69,11 @@ int main(int argc, char** argv) {
 
   std::string page = "<!DOCTYPE html><html><body><script>" + timing.str() +
                      "\nconst post = window.webkit.messageHandlers.floor;\n"
-                     "roundTrips(() => post.postMessage('" +
-                     std::string(kMessage) +
-                     "'), " + std::to_string(samples) + ", " + std::to_string(batch) +
+                     "setTimeout(() => roundTrips(() => post.postMessage('" +
+                     std::string(kMessage) + "'), " + std::to_string(samples) + ", " +
+                     std::to_string(batch) +
                      ").then((times) => window.webkit.messageHandlers.result.postMessage("
-                     "JSON.stringify(times)));\n</script></body></html>";
+                     "JSON.stringify(times))), 500);\n</script></body></html>";
   webkit_web_view_load_html(WEBKIT_WEB_VIEW(view), page.c_str(), "http://localhost/");
   g_main_loop_run(loop);
   return 0;
