@@ -695,20 +695,15 @@ int run(int argc, char** argv) {
   }
 
   // Each figure: the median over the rounds, with the smallest and largest round's medians.
-  auto spread = [](std::vector<double> values) {
+  auto spread_with = [](std::vector<double> values, int digits) {
     std::sort(values.begin(), values.end());
     char text[64];
-    std::snprintf(text, sizeof text, "%.0f [%.0f-%.0f]", values[values.size() / 2], values.front(),
-                  values.back());
+    std::snprintf(text, sizeof text, "%.*f [%.*f-%.*f]", digits, values[values.size() / 2], digits,
+                  values.front(), digits, values.back());
     return std::string(text);
   };
-  auto ratio_spread = [](std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    char text[64];
-    std::snprintf(text, sizeof text, "%.2f [%.2f-%.2f]", values[values.size() / 2], values.front(),
-                  values.back());
-    return std::string(text);
-  };
+  auto spread = [&](std::vector<double> values) { return spread_with(std::move(values), 0); };
+  auto ratio_spread = [&](std::vector<double> values) { return spread_with(std::move(values), 2); };
   report("\n%d rounds of %d iterations; microseconds, median [min-max] of the rounds' medians\n",
          rounds, iterations);
   report(
