@@ -63,27 +63,40 @@ test('a failed database start shows a blocking dialog, then stops with exit code
   }
 });
 
-// Another process holds the database file locked for `seconds`: start-up waits for it.
-// Resolves once the lock is held; `at` resolves with the time it was let go.
+// Another process holds the database file locked for at most `seconds`, or until
+// `release()`: start-up waits for it. Resolves once the lock is held; `at` resolves with the
+// time the holder let go, by its own clock reading taken just before the unlock, so every
+// answer that needed the database comes after it.
 async function holdDatabaseLocked(database, seconds) {
   const holder = spawn(
     'python3',
     [
       '-c',
-      `import sqlite3, sys, time
+      `import select, sqlite3, sys, time
 c = sqlite3.connect(sys.argv[1], isolation_level=None)
 c.execute('BEGIN EXCLUSIVE')
 print('locked', flush=True)
-time.sleep(float(sys.argv[2]))
+select.select([sys.stdin], [], [], float(sys.argv[2]))
+print('released', time.time() * 1000, flush=True)
 c.execute('COMMIT')`,
       database,
       String(seconds),
     ],
-    { stdio: ['ignore', 'pipe', 'inherit'] },
+    { stdio: ['pipe', 'pipe', 'inherit'] },
   );
-  const at = new Promise((resolve) => holder.on('exit', () => resolve(Date.now())));
-  await new Promise((resolve) => holder.stdout.once('data', resolve));
-  return { holder, at };
+  let output = '';
+  const lines = (pattern) =>
+    new Promise((resolve) => {
+      const look = () => {
+        const match = output.match(pattern);
+        if (match) resolve(match);
+        else holder.stdout.once('data', (chunk) => ((output += chunk), look()));
+      };
+      look();
+    });
+  await lines(/^locked$/m);
+  const at = lines(/^released (\S+)$/m).then((match) => Number(match[1]));
+  return { holder, at, release: () => holder.stdin.write('release\n') };
 }
 
 test('a close request during start-up is handled once start-up has finished', async () => {
@@ -124,7 +137,18 @@ test('a call made while the database is still starting is answered once it is re
   try {
     await program.waitForPage();
     const askedAt = Date.now();
-    const reply = await program.invoke('get_projects', { userId: 'nobody' });
+    await program.execute(
+      `window.__reply = null;
+       window.__QUILLMARK_INTERNALS__.invoke('get_projects', { userId: 'nobody' }).then(
+         (value) => (window.__reply = { ok: true, value }),
+         (error) => (window.__reply = { ok: false, error }));`,
+    );
+    // The call is on its way and waits for the database; now let the database go.
+    released.release();
+    let reply = null;
+    while (!(reply = await program.execute('return window.__reply;'))) {
+      await new Promise((resolve) => setTimeout(resolve, 50));
+    }
     const answeredAt = Date.now();
     assert.deepEqual(reply, { ok: true, value: [] });
     const releasedAt = await released.at;
