@@ -104,11 +104,15 @@ bool path_matches(const fs::path& pattern, const fs::path& path) {
 bool path_in_scopes(const std::vector<const Scope*>& scopes, const fs::path& path,
                     const BaseFolders& folders) {
   auto resolved = resolve_path(path);
-  if (!resolved) return false;
+  return resolved && resolved_path_in_scopes(scopes, *resolved, folders);
+}
+
+bool resolved_path_in_scopes(const std::vector<const Scope*>& scopes, const fs::path& resolved,
+                             const BaseFolders& folders) {
   bool allowed = false;
   for (const auto* scope : scopes) {
-    if (matches_any(scope->deny, *resolved, folders)) return false;
-    allowed = allowed || matches_any(scope->allow, *resolved, folders);
+    if (matches_any(scope->deny, resolved, folders)) return false;
+    allowed = allowed || matches_any(scope->allow, resolved, folders);
   }
   return allowed;
 }

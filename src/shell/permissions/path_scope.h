@@ -34,9 +34,14 @@ std::optional<std::filesystem::path> resolve_pattern(const std::string& pattern,
 // Glob match of resolved paths: "*" within one component, "**" across any number.
 bool path_matches(const std::filesystem::path& pattern, const std::filesystem::path& path);
 
-// True when the resolved path matches an allowed "path" value of the scopes and no
+// True when the path, once resolved, matches an allowed "path" value of the scopes and no
 // denied one.
 bool path_in_scopes(const std::vector<const Scope*>& scopes, const std::filesystem::path& path,
                     const BaseFolders& folders);
+
+// The same for a path that resolve_path has resolved already: it is matched as it is, so
+// the path checked is exactly the one the caller then opens.
+bool resolved_path_in_scopes(const std::vector<const Scope*>& scopes,
+                             const std::filesystem::path& resolved, const BaseFolders& folders);
 
 }  // namespace quillmark::shell::permissions

@@ -16,8 +16,8 @@ namespace quillmark::shell::plugins {
 namespace {
 
 namespace fs = std::filesystem;
-using permissions::path_in_scopes;
 using permissions::resolve_path;
+using permissions::resolved_path_in_scopes;
 
 enum class Access { Read, Write };
 
@@ -59,7 +59,7 @@ Result<Checked> permitted(const PluginCall& call, const std::string& requested, 
   }
   auto folders = permissions::app_base_folders();
   if (!folders) return forbidden(requested);
-  if (!path_in_scopes(call.scopes, *resolved, *folders)) return forbidden(requested);
+  if (!resolved_path_in_scopes(call.scopes, *resolved, *folders)) return forbidden(requested);
   return Checked{requested, *resolved};
 }
 
