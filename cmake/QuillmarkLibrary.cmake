@@ -34,10 +34,25 @@ function(qm_test name)
   endif()
   if(ARG_RESOURCE_LOCK)
     list(APPEND properties RESOURCE_LOCK "${ARG_RESOURCE_LOCK}")
+    # The tests of other builds on the same machine need the same resources (fixed
+    # ports): each test process also holds a machine-wide lock. The "emulator" is what
+    # gtest_discover_tests runs every test through.
+    qm_machine_locks(launcher ${ARG_RESOURCE_LOCK})
+    set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${launcher}")
   endif()
   if(properties)
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
   else()
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
   endif()
+endfunction()
+
+# qm_machine_locks(OUT <names...>): a command prefix that holds, by flock, one lock file per
+# name for the machine, shared by every build and checkout on it.
+function(qm_machine_locks out)
+  set(prefix "")
+  foreach(lock IN LISTS ARGN)
+    list(APPEND prefix flock /tmp/quillmark-${lock}.lock)
+  endforeach()
+  set(${out} "${prefix}" PARENT_SCOPE)
 endfunction()

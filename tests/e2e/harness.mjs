@@ -70,8 +70,21 @@ export class Program {
     }
     const program = new Program(home, dialogDir);
     program.keepHome = !!givenHome;
-    await program.#startDriver(isolatedEnv(home, extra), binary);
-    return program;
+    // On a loaded machine the driver now and then never gets its session to the program
+    // it started; a second driver does.
+    for (let attempt = 1; ; attempt++) {
+      try {
+        await program.#startDriver(isolatedEnv(home, extra), binary);
+        return program;
+      } catch (error) {
+        await program.#stopDriver();
+        if (attempt === 2) {
+          error.message += `\n--- driver output ---\n${program.output.slice(-4000)}`;
+          throw error;
+        }
+        program.output += `\n--- session attempt ${attempt} failed: ${error.message} ---\n`;
+      }
+    }
   }
 
   constructor(home, dialogDir) {
@@ -95,7 +108,7 @@ export class Program {
     this.exited = new Promise((resolve) => this.driver.on('exit', resolve));
     this.base = `http://127.0.0.1:${this.port}`;
     await until('WebKitWebDriver', async () => (await fetch(`${this.base}/status`)).ok, 10000);
-    const session = await this.#request('POST', '/session', {
+    const session = await this.#request('POST', '/session', 60000, {
       capabilities: {
         alwaysMatch: {
           'webkitgtk:browserOptions': { binary, args: ['--automation'] },
@@ -105,11 +118,13 @@ export class Program {
     this.session = session.sessionId;
   }
 
-  async #request(method, route, body) {
+  // `timeoutMs` bounds a request that would otherwise hang the test until its time limit.
+  async #request(method, route, timeoutMs, body) {
     const response = await fetch(`${this.base}${route}`, {
       method,
       headers: body ? { 'content-type': 'application/json' } : {},
       body: body ? JSON.stringify(body) : undefined,
+      signal: timeoutMs ? AbortSignal.timeout(timeoutMs) : undefined,
     });
     const reply = await response.json();
     if (!response.ok) {
@@ -120,7 +135,7 @@ export class Program {
   }
 
   command(method, route, body) {
-    return this.#request(method, `/session/${this.session}${route}`, body);
+    return this.#request(method, `/session/${this.session}${route}`, 0, body);
   }
 
   // Runs `script` (the body of an async function; `done` is its last argument) in the page.
@@ -200,7 +215,14 @@ export class Program {
     } catch {
       // The program may already have ended.
     }
-    for (const pid of pids) {
+    await this.#stopDriver(pids);
+    if (!this.keepHome) await rm(this.home, { recursive: true, force: true });
+  }
+
+  // Ends the driver and the program it started.
+  async #stopDriver(pids) {
+    if (!this.driver) return;
+    for (const pid of pids ?? (await this.programPids())) {
       try {
         process.kill(pid, 'SIGKILL');
       } catch {
@@ -211,7 +233,6 @@ export class Program {
     await Promise.race([this.exited, sleep(5000)]);
     this.driver.stdout.destroy();
     this.driver.stderr.destroy();
-    if (!this.keepHome) await rm(this.home, { recursive: true, force: true });
   }
 }
 

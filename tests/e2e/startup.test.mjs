@@ -101,10 +101,12 @@ c.execute('COMMIT')`,
 
 test('a close request during start-up is handled once start-up has finished', async () => {
   let releasedAt;
+  let released;
   const result = await runDirect({
     prepare: async (home) => {
       await mkdir(dataDir(home), { recursive: true });
-      const released = await holdDatabaseLocked(path.join(dataDir(home), 'quillmark.sqlite'), 3);
+      // At most 4.5 s: start-up gives up on a database still locked after 5 s.
+      released = await holdDatabaseLocked(path.join(dataDir(home), 'quillmark.sqlite'), 4.5);
       released.at.then((at) => (releasedAt = at));
     },
     whileRunning: async (child) => {
@@ -116,7 +118,9 @@ test('a close request during start-up is handled once start-up has finished', as
         ),
       );
       await new Promise((resolve) => setTimeout(resolve, 500));
-      assert.equal(child.exitCode, null, 'still starting: the window stays');
+      const stillStarting = child.exitCode === null;
+      released.release();
+      assert.ok(stillStarting, 'still starting: the window stays');
     },
     afterExit: async (home) => ({
       exitedAt: Date.now(),
@@ -132,7 +136,7 @@ test('a call made while the database is still starting is answered once it is re
   const home = await mkdtemp(path.join(tmpdir(), 'quillmark-home-'));
   const database = path.join(dataDir(home), 'quillmark.sqlite');
   await mkdir(dataDir(home), { recursive: true });
-  const released = await holdDatabaseLocked(database, 3);
+  const released = await holdDatabaseLocked(database, 4.5);
   const program = await Program.start({ home });
   try {
     await program.waitForPage();
