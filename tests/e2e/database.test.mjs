@@ -5,12 +5,12 @@
 
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
-import { mkdir, mkdtemp, open, readFile, rm } from 'node:fs/promises';
+import { mkdir, mkdtemp, open, readFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { test } from 'node:test';
 
-import { programPath } from './harness.mjs';
+import { programPath, removeHome } from './harness.mjs';
 
 // Starts the program in `home`; resolves with its output once the record `until` has been
 // written everywhere (then stops it) or once it exits by itself.
@@ -107,6 +107,6 @@ test('a fresh home gets its database; a newer schema ends in the dialog and exit
     ]);
     assert.deepEqual((await header(file)).bytes, before);
   } finally {
-    await rm(home, { recursive: true, force: true });
+    await removeHome(home);
   }
 });

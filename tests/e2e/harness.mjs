@@ -29,6 +29,11 @@ function freePort() {
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
+// The web view's helper processes may still write into a home for a moment after the
+// program was killed: removal tries again while the folder is not yet empty.
+export const removeHome = (home) =>
+  rm(home, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
+
 async function until(what, check, timeoutMs = 30000) {
   const end = Date.now() + timeoutMs;
   let last;
@@ -216,7 +221,7 @@ export class Program {
       // The program may already have ended.
     }
     await this.#stopDriver(pids);
-    if (!this.keepHome) await rm(this.home, { recursive: true, force: true });
+    if (!this.keepHome) await removeHome(this.home);
   }
 
   // Ends the driver and the program it started.
@@ -265,7 +270,7 @@ export async function runDirect({ prepare, env = {}, whileRunning, afterExit, ti
       child.kill('SIGKILL');
     }
   } finally {
-    await rm(home, { recursive: true, force: true });
+    await removeHome(home);
   }
 }
 

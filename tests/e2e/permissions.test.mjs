@@ -1,10 +1,10 @@
 import assert from 'node:assert/strict';
-import { mkdir, mkdtemp, readFile, rm, symlink, writeFile } from 'node:fs/promises';
+import { mkdir, mkdtemp, readFile, symlink, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { test } from 'node:test';
 
-import { withProgram } from './harness.mjs';
+import { removeHome, withProgram } from './harness.mjs';
 import { installRecordingHandler } from './recording_handler.mjs';
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
@@ -73,7 +73,7 @@ test('file reads reach the data folder and nothing outside it', async (t) => {
 
 test('external links go to the system opener and the window stays on its page', async (t) => {
   const home = await mkdtemp(path.join(tmpdir(), 'quillmark-home-'));
-  t.after(() => rm(home, { recursive: true, force: true }));
+  t.after(() => removeHome(home));
   const opened = await installRecordingHandler(home, ['https', 'http', 'mailto']);
   await withProgram(t, { home }, async (program) => {
     await program.execute('window.__stayed = true;');

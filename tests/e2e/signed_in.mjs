@@ -47,12 +47,17 @@ export const inLayout = (program) =>
        && !!document.querySelector('[aria-label="User menu for ${devUser.name}"]');`,
   );
 
+// The login page may render again between finding the button and clicking it (a stale
+// element): then the button is found anew.
 async function clickSignIn(program) {
-  const element = await program.command('POST', '/element', {
-    using: 'xpath',
-    value: "//button[normalize-space(.)='Sign in securely']",
+  await until('the sign-in button to take the click', async () => {
+    const element = await program.command('POST', '/element', {
+      using: 'xpath',
+      value: "//button[normalize-space(.)='Sign in securely']",
+    });
+    await program.command('POST', `/element/${Object.values(element)[0]}/click`, {});
+    return true;
   });
-  await program.command('POST', `/element/${Object.values(element)[0]}/click`, {});
 }
 
 export class SignedInHome {

@@ -8,7 +8,7 @@ import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 
-import { programPath } from './harness.mjs';
+import { programPath, removeHome } from './harness.mjs';
 
 const signinPath =
   process.env.QUILLMARK_DEV_SIGNIN ?? path.join(path.dirname(programPath), 'quillmark-dev-signin');
@@ -131,6 +131,6 @@ export async function homeWithTestBrowser(caFile) {
         .split('\n')
         .filter(Boolean)
         .map((line) => JSON.parse(line)),
-    remove: () => rm(home, { recursive: true, force: true }),
+    remove: () => removeHome(home),
   };
 }

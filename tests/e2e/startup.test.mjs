@@ -1,11 +1,11 @@
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
-import { mkdir, mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
+import { mkdir, mkdtemp, readFile, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { test } from 'node:test';
 
-import { Program, pressKey, runDirect, waitForWindow, withProgram } from './harness.mjs';
+import { Program, pressKey, removeHome, runDirect, waitForWindow, withProgram } from './harness.mjs';
 
 const dataDir = (home) => path.join(home, '.local/share/com.quillmark.app');
 
@@ -161,6 +161,6 @@ test('a call made while the database is still starting is answered once it is re
   } finally {
     await program.stop();
     released.holder.kill();
-    await rm(home, { recursive: true, force: true });
+    await removeHome(home);
   }
 });
