@@ -102,8 +102,9 @@ test('a first run saves both default files on close, and moving or resizing save
 
 test("the web view's own close saves as the window manager's close does", async (t) => {
   const closers = {
-    // After the script has answered: the window goes away with the page.
-    'window.close()': (program) => program.execute('setTimeout(() => window.close(), 0);'),
+    // The script's answer may be lost with the page it ran in: what counts is what follows.
+    'window.close()': (program) =>
+      program.execute('setTimeout(() => window.close(), 0);').catch(() => {}),
     'WebDriver Close Window': (program) => program.command('DELETE', '/window').catch(() => {}),
   };
   for (const [name, close] of Object.entries(closers)) {
