@@ -4,13 +4,14 @@ import react from "@vitejs/plugin-react";
 import tailwindcss from "@tailwindcss/postcss";
 import path from "node:path";
 import { resolveBuildValues } from "./build-values";
+import { excalidrawOffline } from "./excalidraw-offline";
 import { parseEnv } from "./src/config/env-schema";
 
 export default defineConfig(({ mode }) => {
   const values = resolveBuildValues({ ...loadEnv(mode, __dirname, "VITE_"), ...process.env });
   parseEnv(values);
   return {
-    plugins: [react()],
+    plugins: [react(), excalidrawOffline()],
     // Tailwind's own Vite plugin at 4.1.8 does not accept Vite 7, so it runs through PostCSS.
     css: { postcss: { plugins: [tailwindcss()] } },
     resolve: { alias: { "@": path.resolve(__dirname, "src") } },

@@ -1,3 +1,4 @@
+import "@/components/design/excalidraw-assets";
 import { StrictMode } from "react";
 import { createRoot } from "react-dom/client";
 import { BrowserRouter } from "react-router";
@@ -8,6 +9,7 @@ import { queryClient } from "@/lib/query-client";
 import { setTokenProvider, setupApiClient } from "@/packages/api-client";
 import "@/components/code-block/prism-global";
 import { AppShell } from "./app-shell";
+import "@excalidraw/excalidraw/index.css";
 import "./index.css";
 
 // The static check keeps the inspector out of the delivered bundle altogether.

@@ -18,3 +18,33 @@ export async function writeClipboardText(text: string): Promise<void> {
 export async function openExternal(url: string): Promise<void> {
   await invoke("plugin:shell|open", { path: url });
 }
+
+export interface DialogFilter {
+  name: string;
+  extensions: string[];
+}
+
+/** The path the user picked, or null when the dialog was cancelled. */
+export function openFileDialog(options: {
+  title: string;
+  multiple: false;
+  filters: DialogFilter[];
+}): Promise<string | null> {
+  return invoke<string | null>("plugin:dialog|open", { options });
+}
+
+/** The path the user chose to save to, or null when the dialog was cancelled. */
+export function saveFileDialog(options: {
+  title: string;
+  defaultPath: string;
+  filters: DialogFilter[];
+}): Promise<string | null> {
+  return invoke<string | null>("plugin:dialog|save", { options });
+}
+
+/** Creates or replaces the file at `path` with `text` in UTF-8. */
+export async function writeTextFile(path: string, text: string): Promise<void> {
+  await invoke("plugin:fs|write_text_file", new TextEncoder().encode(text), {
+    headers: { path: encodeURIComponent(path), options: "{}" },
+  });
+}

@@ -1,10 +1,10 @@
 import { NotBuiltPage } from "./not-built-page";
 
+export { CreateKnowledgeItemPage } from "./create/create-knowledge-item-page";
 export { ViewKnowledgeItemPage } from "./view-knowledge-item-page";
 
 // Each of these is replaced by its real page when that screen is built.
 
-export const CreateKnowledgeItemPage = () => <NotBuiltPage title="Create" />;
 export const EditKnowledgeItemPage = () => <NotBuiltPage title="Edit" />;
 
 export { AccountPage } from "./account-page";

@@ -1,0 +1,95 @@
+// Design items in the real window: drawing in the editor, its exports through the save
+// dialog, and the design item created from a drawing saved to a file.
+
+import assert from 'node:assert/strict';
+import { readFile, stat } from 'node:fs/promises';
+import path from 'node:path';
+import { after, before, test } from 'node:test';
+
+import { byButton, click, clickButton, drag, navigate, typeInto, untilText, waitFor } from './page.mjs';
+import { SignedInHome, devUser, invokeOk, until, withSignedIn } from './signed_in.mjs';
+
+let home;
+before(async () => (home = await SignedInHome.start()));
+after(async () => home?.stop());
+
+const listDesigns = (program) =>
+  invokeOk(program, 'get_knowledge_items', {
+    userId: devUser.sub,
+    limit: 50,
+    offset: 0,
+    filters: { knowledgeItemType: 'design' },
+  });
+
+// Width and height from a PNG's header, after checking its signature.
+function pngSize(bytes) {
+  assert.deepEqual([...bytes.subarray(0, 8)], [137, 80, 78, 71, 13, 10, 26, 10], 'PNG signature');
+  assert.equal(bytes.subarray(12, 16).toString('latin1'), 'IHDR');
+  return { width: bytes.readUInt32BE(16), height: bytes.readUInt32BE(20) };
+}
+
+async function fileWritten(file) {
+  return until(`the file ${file}`, async () => (await stat(file).catch(() => null))?.size > 0);
+}
+
+test('a drawing is exported, saved to a file and created as a design item', async (t) => {
+  const pngTarget = path.join(home.home, 'export.png');
+  const drawingTarget = path.join(home.home, 'Flow__main.excalidraw');
+  await withSignedIn(t, home, { dialogAnswers: [pngTarget, drawingTarget] }, async (program) => {
+    // Everything the editor loads must come from the embedded files: the policy refuses
+    // any other origin, and each refusal is recorded here.
+    await program.execute(
+      `window.__refused = [];
+       document.addEventListener('securitypolicyviolation',
+         (e) => window.__refused.push(e.violatedDirective + ' ' + e.blockedURI));`,
+    );
+    await navigate(program, '/items/design/create');
+    const canvas = await waitFor(program, 'the drawing canvas', "//canvas[contains(@class, 'interactive')]", {
+      enabled: false,
+      timeoutMs: 60000,
+    });
+    const fonts = await program.executeAsync(
+      `const done = arguments[0];
+       document.fonts.load('20px Excalifont', 'A').then(
+         () => done([...document.fonts].filter((f) => f.family.includes('Excalifont')).map((f) => f.status)),
+         (error) => done(String(error)));`,
+    );
+    assert.ok(Array.isArray(fonts) && fonts.includes('loaded'), `Excalifont: ${JSON.stringify(fonts)}`);
+    const requested = await program.execute(
+      `return performance.getEntriesByType('resource').map((entry) => entry.name);`,
+    );
+    assert.deepEqual(requested.filter((url) => !url.startsWith('app://localhost/')), []);
+
+    await click(program, 'the rectangle tool', "//label[.//input[@data-testid='toolbar-rectangle']]");
+    await drag(program, canvas, [0.3, 0.3], [0.6, 0.6]);
+    await program.screenshot('design-editor');
+
+    await clickButton(program, 'Export as PNG');
+    await untilText(program, 'Design exported as PNG');
+    await fileWritten(pngTarget);
+    assert.deepEqual(pngSize(await readFile(pngTarget)), { width: 1920, height: 1080 });
+
+    await clickButton(program, 'Save Design');
+    await untilText(program, 'Design ready to save');
+    await typeInto(program, 'Title *', 'Flow: main');
+    await clickButton(program, 'Save Excalidraw Design');
+    await untilText(program, 'File ID:');
+    const scene = JSON.parse(await readFile(drawingTarget, 'utf8'));
+    assert.equal(scene.source, 'Quillmark');
+    assert.deepEqual(scene.elements.map((element) => element.type), ['rectangle']);
+
+    // The tab that shows the editor has the same name.
+    await click(program, 'the submit button', "//button[@type='submit' and normalize-space(.)='Create Design']");
+    await until('the design list', async () => (await program.execute('return location.pathname;')) === '/items/design');
+    const [item] = await listDesigns(program);
+    assert.equal(item.title, 'Flow: main');
+    assert.equal(JSON.parse(item.content).elements.length, 1);
+
+    const dialogs = await program.shownDialogs();
+    assert.equal(dialogs.length, 2, JSON.stringify(dialogs));
+    assert.match(JSON.stringify(dialogs[0]), /design-\d{4}-\d\d-\d\dT\d\d-\d\d-\d\d-\d{3}Z\.png/);
+    assert.match(JSON.stringify(dialogs[1]), /Save Excalidraw Design/);
+    assert.match(JSON.stringify(dialogs[1]), /Flow__main\.excalidraw/);
+    assert.deepEqual(await program.execute('return window.__refused;'), []);
+  });
+});

@@ -1,0 +1,25 @@
+import { act, screen } from "@testing-library/react";
+import {
+  answerCommands,
+  probe,
+  renderApp,
+  signedInBackEnd,
+  type Answer,
+} from "@/test/app-harness";
+
+// The item pages inside the signed-in layout, with the IPC module mocked (vi.mock("@/lib/ipc")
+// in the test file): a back end that answers the layout's own list queries with nothing.
+
+export function itemBackEnd(answers: Record<string, Answer> = {}, rejects: Record<string, string> = {}) {
+  answerCommands(
+    { ...signedInBackEnd(), get_knowledge_items: [], get_projects: [], ...answers },
+    rejects,
+  );
+}
+
+/** Signs in, then goes to `path` the way the interface's own links do. */
+export async function openAt(path: string) {
+  renderApp("/");
+  await screen.findByText("Knowledge Hub");
+  act(() => void probe.navigate(path));
+}
