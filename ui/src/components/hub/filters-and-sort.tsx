@@ -1,0 +1,145 @@
+import { ArrowUpNarrowWide, ChevronDown, Funnel, X } from "lucide-react";
+import { useState } from "react";
+import { Badge } from "@/components/ui/badge";
+import { Button } from "@/components/ui/button";
+import { Collapsible, CollapsibleContent, CollapsibleTrigger } from "@/components/ui/collapsible";
+import { Input } from "@/components/ui/input";
+import { Select, SelectContent, SelectItem, SelectTrigger } from "@/components/ui/select";
+import { cn } from "@/lib/utils";
+import {
+  activeFilterCount,
+  filterOptions,
+  initialFilterState,
+  sortOptions,
+  type FilterState,
+  type FilterType,
+  type SortOrder,
+} from "./filter-state";
+
+export interface FiltersAndSortProps {
+  filters: FilterState;
+  onFiltersChange: (filters: FilterState) => void;
+  className?: string;
+}
+
+const labelOf = <T,>(options: { value: T; label: string }[], value: T) =>
+  options.find((option) => option.value === value)?.label ?? "";
+
+export function FiltersAndSort({ filters, onFiltersChange, className }: FiltersAndSortProps) {
+  const [open, setOpen] = useState(false);
+  const [tagText, setTagText] = useState("");
+  const count = activeFilterCount(filters);
+
+  const addTag = () => {
+    const tag = tagText.trim();
+    if (tag !== "" && !filters.tags.includes(tag)) {
+      onFiltersChange({ ...filters, tags: [...filters.tags, tag] });
+    }
+    setTagText("");
+  };
+
+  return (
+    <Collapsible open={open} onOpenChange={setOpen} className={cn("border-b px-2 py-1", className)}>
+      <CollapsibleTrigger asChild>
+        <Button variant="ghost" className="w-full justify-start gap-2">
+          <Funnel />
+          Filters & Sort
+          {count > 0 && (
+            <Badge variant="secondary" className="h-5 px-1.5 text-xs">
+              {count}
+            </Badge>
+          )}
+          <ChevronDown className={cn("ml-auto transition-transform", open && "rotate-180")} />
+        </Button>
+      </CollapsibleTrigger>
+      <CollapsibleContent className="flex flex-col gap-2 px-1 pt-1 pb-2">
+        <Select
+          value={filters.sortOrder}
+          onValueChange={(value) => onFiltersChange({ ...filters, sortOrder: value as SortOrder })}
+        >
+          <SelectTrigger className="w-full" aria-label="Sort">
+            <span className="flex items-center gap-2">
+              <ArrowUpNarrowWide />
+              Sort: {labelOf(sortOptions, filters.sortOrder)}
+            </span>
+          </SelectTrigger>
+          <SelectContent>
+            {sortOptions.map((option) => (
+              <SelectItem key={option.value} value={option.value}>
+                {option.label}
+              </SelectItem>
+            ))}
+          </SelectContent>
+        </Select>
+
+        <Select
+          value={filters.filterType}
+          onValueChange={(value) => onFiltersChange({ ...filters, filterType: value as FilterType })}
+        >
+          <SelectTrigger className="w-full" aria-label="Filter">
+            <span className="flex items-center gap-2">
+              <Funnel />
+              Filter: {labelOf(filterOptions, filters.filterType)}
+            </span>
+          </SelectTrigger>
+          <SelectContent>
+            {filterOptions.map((option) => (
+              <SelectItem key={option.value} value={option.value}>
+                {option.label}
+              </SelectItem>
+            ))}
+          </SelectContent>
+        </Select>
+
+        <Input
+          value={tagText}
+          placeholder="Add tags (press Enter)"
+          aria-label="Add tags"
+          onChange={(event) => setTagText(event.target.value)}
+          onKeyDown={(event) => {
+            if (event.key === "Enter") {
+              event.preventDefault();
+              addTag();
+            }
+          }}
+        />
+        {filters.tags.length > 0 && (
+          <div className="flex flex-wrap gap-1">
+            {filters.tags.map((tag) => (
+              <Badge
+                key={tag}
+                asChild
+                variant="secondary"
+                className="cursor-pointer"
+              >
+                <button
+                  type="button"
+                  aria-label={`Remove tag ${tag}`}
+                  onClick={() =>
+                    onFiltersChange({ ...filters, tags: filters.tags.filter((t) => t !== tag) })
+                  }
+                >
+                  <span className="max-w-[100px] truncate">{tag}</span>
+                  <X />
+                </button>
+              </Badge>
+            ))}
+          </div>
+        )}
+
+        {count > 0 && (
+          <Button
+            variant="outline"
+            size="sm"
+            onClick={() => {
+              onFiltersChange(initialFilterState);
+              setTagText("");
+            }}
+          >
+            Clear all filters
+          </Button>
+        )}
+      </CollapsibleContent>
+    </Collapsible>
+  );
+}
