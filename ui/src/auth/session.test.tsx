@@ -38,8 +38,12 @@ describe("silent restore", () => {
     renderApp("/items/note");
     await waitFor(() => expect(probe.path).toBe("/"));
     expect(await screen.findByText("Knowledge Hub")).toBeInTheDocument();
-    // The layout's own shell queries (the application version) are no part of the restore.
-    const backEndCalls = invokeMock().mock.calls.filter(([cmd]) => !cmd.startsWith("plugin:"));
+    // The layout's shell queries (the application version) and its projects and items are
+    // no part of the restore.
+    const dataCommands = ["get_projects", "get_knowledge_items"];
+    const backEndCalls = invokeMock().mock.calls.filter(
+      ([cmd]) => !cmd.startsWith("plugin:") && !dataCommands.includes(cmd),
+    );
     expect(backEndCalls).toEqual([
       ["refresh_access_token", { config }],
       ["get_user_info", { accessToken: "restored-token", domain: "localhost:8443" }],

@@ -1,4 +1,6 @@
 import { useEffect, type ComponentType, type ReactNode } from "react";
+import { CreateProjectModal } from "@/components/projects/create-project-modal";
+import { ManageProjectsModal } from "@/components/projects/manage-projects-modal";
 import {
   CONFIRM_ACTION,
   CREATE_PROJECT,
@@ -9,10 +11,9 @@ import {
 
 const Nothing = () => null;
 
-// The project dialogs take their places here when the project screens are built.
 export const modalRegistry: Record<string, ComponentType<Record<string, unknown>>> = {
-  [CREATE_PROJECT]: Nothing,
-  [MANAGE_PROJECTS]: Nothing,
+  [CREATE_PROJECT]: CreateProjectModal,
+  [MANAGE_PROJECTS]: ManageProjectsModal,
   [CONFIRM_ACTION]: Nothing,
   [SETTINGS]: Nothing,
 };

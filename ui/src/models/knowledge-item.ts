@@ -56,7 +56,8 @@ export interface Project {
 
 /** The list command's `filters`; every member optional, all joined by AND. */
 export interface KnowledgeItemFilters {
-  knowledgeItemType?: KnowledgeItemType;
+  /** null while the hub (every kind) is chosen. */
+  knowledgeItemType?: KnowledgeItemType | null;
   isFavourite?: boolean;
   projectId?: string;
   sortOrder?: string;

@@ -1,10 +1,11 @@
 import { create } from "zustand";
+import type { KnowledgeItem } from "@/models/knowledge-item";
 import type { KnowledgeItemType } from "@/models/knowledge-item-type";
 
 export type ContextTab = "ai-assistant" | "history" | "activity";
 
-// The list query's item objects arrive with part 2's model; the frame only passes them on.
-export type SidebarKnowledgeItem = { id: string; knowledgeItemType: string } & Record<string, unknown>;
+/** An item of the sidebar list, as the list query received it. */
+export type SidebarKnowledgeItem = KnowledgeItem;
 
 export interface UiState {
   hoveredKnowledgeItem: SidebarKnowledgeItem | null;

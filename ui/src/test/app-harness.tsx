@@ -1,10 +1,11 @@
 import { render } from "@testing-library/react";
-import { QueryClient } from "@tanstack/react-query";
-import { useEffect } from "react";
+import { QueryClient, QueryClientProvider } from "@tanstack/react-query";
+import { useEffect, type ReactNode } from "react";
 import { MemoryRouter, useLocation, useNavigate, type NavigateFunction } from "react-router";
 import { vi } from "vitest";
 import { invoke } from "@/lib/ipc";
 import { AppShell } from "@/app-shell";
+import { AuthContext, type AuthContextValue } from "@/auth/auth-context";
 
 // Test files call vi.mock("@/lib/ipc") so that `invoke` is a mock; this gives it a table of
 // answers by command name. A function answer is called with the arguments; an Error-free
@@ -49,6 +50,8 @@ export const signedInBackEnd = (): Record<string, Answer> => ({
   refresh_access_token: tokens("restored-token"),
   get_user_info: testUser,
   logout: null,
+  get_projects: [],
+  get_knowledge_items: [],
 });
 
 export const probe: { navigate: NavigateFunction; path: string; search: string; visited: string[] } = {
@@ -74,6 +77,29 @@ export function renderApp(path = "/") {
     <MemoryRouter initialEntries={[path]}>
       <RouterProbe />
       <AppShell queryClient={queryClient} />
+    </MemoryRouter>,
+  );
+}
+
+const idleMutation = {} as AuthContextValue["loginMutation"];
+
+/** `ui` with a router, a fresh query client and a session of `user` (signed out for null). */
+export function renderWithSession(ui: ReactNode, user: typeof testUser | null = testUser) {
+  const queryClient = new QueryClient({ defaultOptions: { queries: { retry: false } } });
+  const auth: AuthContextValue = {
+    user,
+    isAuthenticated: user !== null,
+    accessToken: user ? "token" : null,
+    loginMutation: idleMutation,
+    logoutMutation: idleMutation,
+    refreshTokenMutation: idleMutation as unknown as AuthContextValue["refreshTokenMutation"],
+  };
+  return render(
+    <MemoryRouter>
+      <RouterProbe />
+      <QueryClientProvider client={queryClient}>
+        <AuthContext.Provider value={auth}>{ui}</AuthContext.Provider>
+      </QueryClientProvider>
     </MemoryRouter>,
   );
 }

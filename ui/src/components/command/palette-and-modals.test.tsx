@@ -1,7 +1,14 @@
-import { act, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
+import { act, fireEvent, screen, waitFor, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { answerCommands, invokeMock, probe, renderApp, signedInBackEnd } from "@/test/app-harness";
+import {
+  answerCommands,
+  invokeMock,
+  probe,
+  renderApp,
+  renderWithSession,
+  signedInBackEnd,
+} from "@/test/app-harness";
 import { ModalHost } from "@/components/modal-host";
 import { CONFIRM_ACTION, CREATE_PROJECT, ModalStore, SETTINGS, createProjectModal } from "@/stores/modal-store";
 
@@ -91,7 +98,8 @@ describe("command palette", () => {
 });
 
 describe("ModalHost", () => {
-  const hostWith = () => render(<ModalHost>page</ModalHost>);
+  // The project dialogs read the session and the query cache.
+  const hostWith = () => renderWithSession(<ModalHost>page</ModalHost>);
 
   it("Escape closes every open modal, also those that render nothing", () => {
     hostWith();

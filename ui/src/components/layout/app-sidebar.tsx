@@ -1,5 +1,13 @@
-import type { ComponentProps } from "react";
-import { Link } from "react-router";
+import { useState, type ComponentProps } from "react";
+import { Link, useNavigate } from "react-router";
+import { initialFilterState, type FilterState } from "@/components/hub/filter-state";
+import { FiltersAndSort } from "@/components/hub/filters-and-sort";
+import { KnowledgeHubNav } from "@/components/hub/knowledge-hub-nav";
+import { KnowledgeItemList } from "@/components/hub/knowledge-item-list";
+import { SearchBar, type SidebarMode } from "@/components/hub/search-bar";
+import { SearchResults } from "@/components/hub/search-results";
+import { ProjectSwitcher } from "@/components/projects/project-switcher";
+import { ScrollArea } from "@/components/ui/scroll-area";
 import {
   Sidebar,
   SidebarContent,
@@ -7,13 +15,23 @@ import {
   SidebarHeader,
   SidebarRail,
 } from "@/components/ui/sidebar";
-import { homePath } from "@/routes/paths";
+import type { KnowledgeItem } from "@/models/knowledge-item";
+import { homePath, viewItemPath } from "@/routes/paths";
+import { UiStore } from "@/stores/ui-store";
 import { Logo } from "./logo";
 import { UserMenu } from "./user-menu";
 
-// The hub navigation, project switcher, search, filters and item list fill the marked slots
-// when the browsing screens are built.
 export function AppSidebar(props: ComponentProps<typeof Sidebar>) {
+  const navigate = useNavigate();
+  const [mode, setMode] = useState<SidebarMode>("browse");
+  const [searchQuery, setSearchQuery] = useState("");
+  const [filters, setFilters] = useState<FilterState>(initialFilterState);
+
+  const selectItem = (item: KnowledgeItem) => {
+    UiStore.getState().setSelectedKnowledgeItem(item);
+    navigate(viewItemPath(item.knowledgeItemType, item.id));
+  };
+
   return (
     <Sidebar
       collapsible="icon"
@@ -27,7 +45,9 @@ export function AppSidebar(props: ComponentProps<typeof Sidebar>) {
         className="w-[calc(var(--sidebar-width-icon)+1px)]! border-r"
         data-testid="icon-rail"
       >
-        <SidebarContent />
+        <SidebarContent>
+          <KnowledgeHubNav />
+        </SidebarContent>
         <SidebarFooter>
           <UserMenu />
         </SidebarFooter>
@@ -43,10 +63,34 @@ export function AppSidebar(props: ComponentProps<typeof Sidebar>) {
           <Link to={homePath()} aria-label="Go to home page" className="self-center text-xl">
             <Logo />
           </Link>
+          <ProjectSwitcher />
+          <SearchBar
+            searchQuery={searchQuery}
+            onSearchQueryChange={setSearchQuery}
+            mode={mode}
+            onModeChange={setMode}
+            showRecentSearches
+          />
         </SidebarHeader>
-        <SidebarContent className="text-muted-foreground p-4 text-sm">
-          The item list is not there yet.
-        </SidebarContent>
+        {mode === "search" ? (
+          <SearchResults
+            query={searchQuery}
+            onSelectItem={selectItem}
+            onBackToBrowse={() => {
+              setSearchQuery("");
+              setMode("browse");
+            }}
+          />
+        ) : (
+          <>
+            <FiltersAndSort filters={filters} onFiltersChange={setFilters} />
+            <SidebarContent>
+              <ScrollArea className="min-h-0 flex-1" data-testid="item-list-scroll">
+                <KnowledgeItemList filterState={filters} />
+              </ScrollArea>
+            </SidebarContent>
+          </>
+        )}
       </Sidebar>
     </Sidebar>
   );

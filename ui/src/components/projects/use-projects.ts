@@ -1,3 +1,4 @@
+import { useMemo } from "react";
 import { useQueryClient } from "@tanstack/react-query";
 import { useLiveQuery } from "@tanstack/react-db";
 import { useAuth } from "@/auth/use-auth";
@@ -12,7 +13,7 @@ import type { ProjectRecord } from "./project-record";
 
 export interface ProjectValues {
   name: string;
-  description?: string;
+  description?: string | null;
   tags?: string[];
 }
 
@@ -45,6 +46,8 @@ export function useProjects(): Projects {
   const queryClient = useQueryClient();
   const collection: ProjectCollection = getProjectCollection(userId, undefined, queryClient);
   const { data, isLoading } = useLiveQuery((q) => q.from({ project: collection }));
+  // Stable records between renders, so a form bound to one resets only when it changes.
+  const projects = useMemo(() => (data ?? []).map(withoutVirtualMembers), [data]);
 
   const isStored = (id: string) =>
     (queryClient.getQueryData<ProjectRecord[]>(projectsQueryKey(userId)) ?? []).some(
@@ -57,7 +60,7 @@ export function useProjects(): Projects {
   };
 
   return {
-    projects: (data ?? []).map(withoutVirtualMembers),
+    projects,
     isLoading,
     isStored,
     choose,
