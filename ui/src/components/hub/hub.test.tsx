@@ -83,13 +83,12 @@ describe("the sidebar list", () => {
     await waitFor(() => expect(listCalls()).toHaveLength(1));
     if (count > 0) {
       await waitFor(() => expect(entries()).toHaveLength(20));
-      // Each time the end of the list comes into view, one more page.
-      for (let calls = 2; calls <= offsets.length; calls++) {
+      expect(listCalls()).toHaveLength(1);
+      // The end of the list in view: pages follow until one comes back empty.
+      await waitFor(() => {
         act(() => mockAllIsIntersecting(true));
-        await waitFor(() => expect(listCalls()).toHaveLength(calls));
-        act(() => mockAllIsIntersecting(false));
-      }
-      await waitFor(() => expect(screen.queryByTestId("list-sentinel")).toBeNull());
+        expect(screen.queryByTestId("list-sentinel")).toBeNull();
+      });
       expect(entries()).toHaveLength(count);
     } else {
       await waitFor(() => expect(screen.queryByLabelText("Loading knowledge items")).toBeNull());
@@ -280,6 +279,38 @@ describe("the search bar", () => {
     expect(field()).toHaveValue("");
     expect(field()).toHaveFocus();
     await waitFor(() => expect(entries()).toHaveLength(2));
+  });
+
+  it("narrows the list to the items whose title, description or tags hold the text, in any case", async () => {
+    const found = [
+      { ...item(0, "note"), title: "Deploy guide" },
+      { ...item(1, "link"), title: "Other", description: "How to DEPLOY" },
+      { ...item(2, "runbook"), title: "Tagged", tags: ["deployment"] },
+    ];
+    signedInWith({ get_knowledge_items: [...found, { ...item(3), title: "Unrelated" }] });
+    await waitFor(() => expect(entries()).toHaveLength(4));
+    await userEvent.type(field(), "dePloy");
+    expect(header()).toHaveTextContent('3 results for "dePloy"');
+    const results = screen.getAllByRole("button", { name: /Deploy guide|Other|Tagged/ });
+    expect(results.map((result) => result.textContent)).toEqual(["Deploy guide", "Other", "Tagged"]);
+    await userEvent.click(results[2]);
+    expect(probe.path).toBe("/items/runbook/item-2");
+    expect(UiStore.getState().selectedKnowledgeItem?.id).toBe("item-2");
+  });
+
+  it("reads on through the pages while the end of the results is in view", async () => {
+    signedInWith({ get_knowledge_items: pagedItems(45) });
+    await waitFor(() => expect(entries()).toHaveLength(20));
+    await userEvent.type(field(), "item 44");
+    expect(header()).toHaveTextContent('0 results for "item 44"');
+    // The end stays in view while nothing matches, so page after page is read.
+    await waitFor(() => {
+      act(() => mockAllIsIntersecting(true));
+      expect(screen.queryByTestId("search-sentinel")).toBeNull();
+    });
+    expect(header()).toHaveTextContent('1 result for "item 44"');
+    // The first page is read again as the search takes over the list's query.
+    expect(listCalls().map((call) => call.offset)).toEqual([0, 0, 20, 40, 60]);
   });
 
   it("remembers the last five searches, newest first, without repeats", async () => {

@@ -1,5 +1,3 @@
-import { useEffect } from "react";
-import { useInView } from "react-intersection-observer";
 import { useNavigate } from "react-router";
 import { ErrorAlert } from "@/components/error-alert";
 import { ItemTypeLabel } from "@/components/item-type-icon";
@@ -9,29 +7,18 @@ import {
   SidebarMenuItem,
   SidebarMenuSkeleton,
 } from "@/components/ui/sidebar";
-import { useKnowledgeItems } from "@/hooks/use-knowledge-items";
 import type { KnowledgeItem } from "@/models/knowledge-item";
 import { routePatterns, viewItemPath } from "@/routes/paths";
-import { ProjectStore } from "@/stores/project-store";
 import { UiStore } from "@/stores/ui-store";
-import { listFilters, type FilterState } from "./filter-state";
-
-export const PAGE_SIZE = 20;
+import type { FilterState } from "./filter-state";
+import { useLoadMore, useSidebarItems } from "./use-sidebar-items";
 
 export function KnowledgeItemList({ filterState }: { filterState: FilterState }) {
   const navigate = useNavigate();
-  const knowledgeItemType = UiStore((s) => s.activeKnowledgeItemType);
-  const projectId = ProjectStore((s) => s.activeProject?.id);
   const selectedId = UiStore((s) => s.selectedKnowledgeItem?.id);
-  const { data, isPending, isError, hasNextPage, isFetchingNextPage, fetchNextPage } =
-    useKnowledgeItems(PAGE_SIZE, 1, listFilters(filterState, knowledgeItemType, projectId));
-
-  // The sentinel under the pages asks for the next page as it scrolls into view.
-  // While it stays in view (a short list), each page that arrives asks for the next.
-  const { ref: sentinel, inView } = useInView({ threshold: 0.1, rootMargin: "50px" });
-  useEffect(() => {
-    if (inView && hasNextPage && !isFetchingNextPage) void fetchNextPage();
-  }, [inView, hasNextPage, isFetchingNextPage, fetchNextPage]);
+  const items = useSidebarItems(filterState);
+  const { data, isPending, isError, isFetchingNextPage } = items;
+  const { sentinel, showSentinel } = useLoadMore(items);
 
   if (isError) return <ErrorAlert errorMessage="Failed to load knowledge items" />;
   if (isPending) {
@@ -82,7 +69,7 @@ export function KnowledgeItemList({ filterState }: { filterState: FilterState })
           ))}
         </SidebarMenu>
       ))}
-      {(hasNextPage || isFetchingNextPage) && (
+      {showSentinel && (
         <div ref={sentinel} data-testid="list-sentinel">
           {isFetchingNextPage && <SidebarMenuSkeleton showIcon />}
         </div>

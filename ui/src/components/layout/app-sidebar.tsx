@@ -5,7 +5,7 @@ import { FiltersAndSort } from "@/components/hub/filters-and-sort";
 import { KnowledgeHubNav } from "@/components/hub/knowledge-hub-nav";
 import { KnowledgeItemList } from "@/components/hub/knowledge-item-list";
 import { SearchBar, type SidebarMode } from "@/components/hub/search-bar";
-import { SearchResults } from "@/components/hub/search-results";
+import { ItemSearch } from "@/components/hub/item-search";
 import { ProjectSwitcher } from "@/components/projects/project-switcher";
 import { ScrollArea } from "@/components/ui/scroll-area";
 import {
@@ -20,6 +20,10 @@ import { homePath, viewItemPath } from "@/routes/paths";
 import { UiStore } from "@/stores/ui-store";
 import { Logo } from "./logo";
 import { UserMenu } from "./user-menu";
+
+// The scroll area lays its content out as a table, as wide as the content wants; as a block
+// it keeps to the panel's width, so long titles are cut off instead of widening the panel.
+const panelScroll = "min-h-0 flex-1 [&_[data-slot=scroll-area-viewport]>div]:!block";
 
 export function AppSidebar(props: ComponentProps<typeof Sidebar>) {
   const navigate = useNavigate();
@@ -56,7 +60,7 @@ export function AppSidebar(props: ComponentProps<typeof Sidebar>) {
 
       <Sidebar
         collapsible="none"
-        className="hidden flex-1 transition-opacity duration-200 group-data-[collapsible=icon]:invisible group-data-[collapsible=icon]:opacity-0 md:flex"
+        className="hidden min-w-0 flex-1 transition-opacity duration-200 group-data-[collapsible=icon]:invisible group-data-[collapsible=icon]:opacity-0 md:flex"
         data-testid="sidebar-panel"
       >
         <SidebarHeader className="gap-3 border-b p-4">
@@ -73,19 +77,24 @@ export function AppSidebar(props: ComponentProps<typeof Sidebar>) {
           />
         </SidebarHeader>
         {mode === "search" ? (
-          <SearchResults
-            query={searchQuery}
-            onSelectItem={selectItem}
-            onBackToBrowse={() => {
-              setSearchQuery("");
-              setMode("browse");
-            }}
-          />
+          <SidebarContent>
+            <ScrollArea className={panelScroll}>
+              <ItemSearch
+                filterState={filters}
+                query={searchQuery}
+                onSelectItem={selectItem}
+                onBackToBrowse={() => {
+                  setSearchQuery("");
+                  setMode("browse");
+                }}
+              />
+            </ScrollArea>
+          </SidebarContent>
         ) : (
           <>
             <FiltersAndSort filters={filters} onFiltersChange={setFilters} />
             <SidebarContent>
-              <ScrollArea className="min-h-0 flex-1" data-testid="item-list-scroll">
+              <ScrollArea className={panelScroll} data-testid="item-list-scroll">
                 <KnowledgeItemList filterState={filters} />
               </ScrollArea>
             </SidebarContent>
