@@ -1,12 +1,16 @@
 import { act, renderHook, waitFor } from "@testing-library/react";
-import { QueryClient, QueryClientProvider, useQuery } from "@tanstack/react-query";
-import type { ReactNode } from "react";
-import { MemoryRouter } from "react-router";
+import { QueryClient, useQuery } from "@tanstack/react-query";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { AuthContext, type AuthContextValue } from "@/auth/auth-context";
 import { invoke } from "@/lib/ipc";
 import { queryKeys } from "@/lib/query-keys";
-import { answerCommands, callsOf, invokeMock, testUser, type Answer } from "@/test/app-harness";
+import {
+  answerCommands,
+  callsOf,
+  invokeMock,
+  sessionWrapper,
+  testUser,
+  type Answer,
+} from "@/test/app-harness";
 import {
   useAddFile,
   useCreateKnowledgeItem,
@@ -19,29 +23,9 @@ import {
 
 vi.mock("@/lib/ipc", () => ({ invoke: vi.fn() }));
 
-const idle = {} as AuthContextValue["loginMutation"];
-
-function wrapperFor(user: typeof testUser | null, queryClient: QueryClient) {
-  const auth: AuthContextValue = {
-    user,
-    isAuthenticated: user !== null,
-    accessToken: user ? "token" : null,
-    loginMutation: idle,
-    logoutMutation: idle,
-    refreshTokenMutation: idle as unknown as AuthContextValue["refreshTokenMutation"],
-  };
-  return ({ children }: { children: ReactNode }) => (
-    <MemoryRouter>
-      <QueryClientProvider client={queryClient}>
-        <AuthContext.Provider value={auth}>{children}</AuthContext.Provider>
-      </QueryClientProvider>
-    </MemoryRouter>
-  );
-}
-
 let queryClient: QueryClient;
 const render = <T,>(hook: () => T, user: typeof testUser | null = testUser) =>
-  renderHook(hook, { wrapper: wrapperFor(user, queryClient) });
+  renderHook(hook, { wrapper: sessionWrapper(user, queryClient) });
 
 const items = (count: number) =>
   Array.from({ length: count }, (_, i) => ({ id: `item-${i}`, knowledgeItemType: "note", title: `N${i}` }));

@@ -83,9 +83,8 @@ export function renderApp(path = "/") {
 
 const idleMutation = {} as AuthContextValue["loginMutation"];
 
-/** `ui` with a router, a fresh query client and a session of `user` (signed out for null). */
-export function renderWithSession(ui: ReactNode, user: typeof testUser | null = testUser) {
-  const queryClient = new QueryClient({ defaultOptions: { queries: { retry: false } } });
+/** Router, `queryClient` and a session of `user` (signed out for null) around `children`. */
+export function sessionWrapper(user: typeof testUser | null, queryClient: QueryClient) {
   const auth: AuthContextValue = {
     user,
     isAuthenticated: user !== null,
@@ -94,12 +93,18 @@ export function renderWithSession(ui: ReactNode, user: typeof testUser | null = 
     logoutMutation: idleMutation,
     refreshTokenMutation: idleMutation as unknown as AuthContextValue["refreshTokenMutation"],
   };
-  return render(
+  return ({ children }: { children: ReactNode }) => (
     <MemoryRouter>
       <RouterProbe />
       <QueryClientProvider client={queryClient}>
-        <AuthContext.Provider value={auth}>{ui}</AuthContext.Provider>
+        <AuthContext.Provider value={auth}>{children}</AuthContext.Provider>
       </QueryClientProvider>
-    </MemoryRouter>,
+    </MemoryRouter>
   );
+}
+
+/** `ui` with a router, a fresh query client and a session of `user` (signed out for null). */
+export function renderWithSession(ui: ReactNode, user: typeof testUser | null = testUser) {
+  const queryClient = new QueryClient({ defaultOptions: { queries: { retry: false } } });
+  return render(ui, { wrapper: sessionWrapper(user, queryClient) });
 }

@@ -1,4 +1,4 @@
-import { ArrowUpNarrowWide, ChevronDown, Funnel, X } from "lucide-react";
+import { ArrowUpNarrowWide, ChevronDown, Funnel, X, type LucideIcon } from "lucide-react";
 import { useState } from "react";
 import { Badge } from "@/components/ui/badge";
 import { Button } from "@/components/ui/button";
@@ -12,8 +12,6 @@ import {
   initialFilterState,
   sortOptions,
   type FilterState,
-  type FilterType,
-  type SortOrder,
 } from "./filter-state";
 
 export interface FiltersAndSortProps {
@@ -22,8 +20,38 @@ export interface FiltersAndSortProps {
   className?: string;
 }
 
-const labelOf = <T,>(options: { value: T; label: string }[], value: T) =>
-  options.find((option) => option.value === value)?.label ?? "";
+/** A select whose trigger reads "Sort: Recently Created" and the like. */
+function OptionSelect<T extends string>({
+  name,
+  icon: Icon,
+  options,
+  value,
+  onChange,
+}: {
+  name: string;
+  icon: LucideIcon;
+  options: { value: T; label: string }[];
+  value: T;
+  onChange: (value: T) => void;
+}) {
+  return (
+    <Select value={value} onValueChange={(chosen) => onChange(chosen as T)}>
+      <SelectTrigger className="w-full" aria-label={name}>
+        <span className="flex items-center gap-2">
+          <Icon />
+          {name}: {options.find((option) => option.value === value)?.label}
+        </span>
+      </SelectTrigger>
+      <SelectContent>
+        {options.map((option) => (
+          <SelectItem key={option.value} value={option.value}>
+            {option.label}
+          </SelectItem>
+        ))}
+      </SelectContent>
+    </Select>
+  );
+}
 
 export function FiltersAndSort({ filters, onFiltersChange, className }: FiltersAndSortProps) {
   const [open, setOpen] = useState(false);
@@ -53,43 +81,20 @@ export function FiltersAndSort({ filters, onFiltersChange, className }: FiltersA
         </Button>
       </CollapsibleTrigger>
       <CollapsibleContent className="flex flex-col gap-2 px-1 pt-1 pb-2">
-        <Select
+        <OptionSelect
+          name="Sort"
+          icon={ArrowUpNarrowWide}
+          options={sortOptions}
           value={filters.sortOrder}
-          onValueChange={(value) => onFiltersChange({ ...filters, sortOrder: value as SortOrder })}
-        >
-          <SelectTrigger className="w-full" aria-label="Sort">
-            <span className="flex items-center gap-2">
-              <ArrowUpNarrowWide />
-              Sort: {labelOf(sortOptions, filters.sortOrder)}
-            </span>
-          </SelectTrigger>
-          <SelectContent>
-            {sortOptions.map((option) => (
-              <SelectItem key={option.value} value={option.value}>
-                {option.label}
-              </SelectItem>
-            ))}
-          </SelectContent>
-        </Select>
-
-        <Select
+          onChange={(sortOrder) => onFiltersChange({ ...filters, sortOrder })}
+        />
+        <OptionSelect
+          name="Filter"
+          icon={Funnel}
+          options={filterOptions}
           value={filters.filterType}
-          onValueChange={(value) => onFiltersChange({ ...filters, filterType: value as FilterType })}
-        >
-          <SelectTrigger className="w-full" aria-label="Filter">
-            <span className="flex items-center gap-2">
-              <Funnel />
-              Filter: {labelOf(filterOptions, filters.filterType)}
-            </span>
-          </SelectTrigger>
-          <SelectContent>
-            {filterOptions.map((option) => (
-              <SelectItem key={option.value} value={option.value}>
-                {option.label}
-              </SelectItem>
-            ))}
-          </SelectContent>
-        </Select>
+          onChange={(filterType) => onFiltersChange({ ...filters, filterType })}
+        />
 
         <Input
           value={tagText}

@@ -18,32 +18,21 @@ import {
   testUser,
   type Answer,
 } from "@/test/app-harness";
+import { itemWithFile } from "@/test/items";
 
 vi.mock("@/lib/ipc", () => ({ invoke: vi.fn() }));
 
 const initialUi = UiStore.getState();
 const kinds = ["note", "codeSnippet", "link"] as const;
 
-const item = (i: number, kind: string = kinds[i % kinds.length]) => ({
-  id: `item-${i}`,
-  userId: testUser.sub,
-  projectId: null,
-  projectName: null,
-  knowledgeItemType: kind,
-  title: `Item ${i}`,
-  description: null,
-  tags: [],
-  createdAt: 1700000000 + i,
-  updatedAt: 1700000000 + i,
-  isFavourite: false,
-  content: null,
-  language: null,
-  url: null,
-  format: null,
-  sourceUrl: null,
-  version: null,
-  specification: null,
-});
+const item = (i: number, kind: string = kinds[i % kinds.length]) =>
+  itemWithFile({
+    id: `item-${i}`,
+    knowledgeItemType: kind,
+    title: `Item ${i}`,
+    createdAt: 1700000000 + i,
+    updatedAt: 1700000000 + i,
+  }).knowledgeItem;
 
 /** `count` items served by limit and offset, whatever the filters. */
 const pagedItems = (count: number) => (args: Record<string, unknown>) =>

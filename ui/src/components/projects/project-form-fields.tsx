@@ -1,13 +1,6 @@
 import type { Control } from "react-hook-form";
+import { ItemFormField } from "@/components/forms/item-form-field";
 import { TagsInput } from "@/components/forms/tags-input";
-import {
-  FormControl,
-  FormDescription,
-  FormField,
-  FormItem,
-  FormLabel,
-  FormMessage,
-} from "@/components/ui/form";
 import { Input } from "@/components/ui/input";
 import { Textarea } from "@/components/ui/textarea";
 import type { ProjectFormData } from "@/models/item-schemas";
@@ -28,53 +21,37 @@ export function ProjectFormFields({
 }) {
   return (
     <>
-      <FormField
+      <ItemFormField
         control={control}
         name="name"
-        render={({ field }) => (
-          <FormItem>
-            <FormLabel>Project Name</FormLabel>
-            <FormControl>
-              <Input placeholder="My Awesome Project" {...field} />
-            </FormControl>
-            {withHelp && <FormDescription>{help.name}</FormDescription>}
-            <FormMessage />
-          </FormItem>
-        )}
-      />
-      <FormField
+        label="Project Name"
+        description={withHelp ? help.name : undefined}
+      >
+        {(field) => <Input placeholder="My Awesome Project" {...field} />}
+      </ItemFormField>
+      <ItemFormField
         control={control}
         name="description"
-        render={({ field }) => (
-          <FormItem>
-            <FormLabel>Description</FormLabel>
-            <FormControl>
-              <Textarea
-                placeholder="Describe what this project is about..."
-                className="min-h-[100px] resize-none"
-                {...field}
-                value={field.value ?? ""}
-              />
-            </FormControl>
-            {withHelp && <FormDescription>{help.description}</FormDescription>}
-            <FormMessage />
-          </FormItem>
+        label="Description"
+        description={withHelp ? help.description : undefined}
+      >
+        {(field) => (
+          <Textarea
+            placeholder="Describe what this project is about..."
+            className="min-h-[100px] resize-none"
+            {...field}
+            value={field.value ?? ""}
+          />
         )}
-      />
-      <FormField
+      </ItemFormField>
+      <ItemFormField
         control={control}
         name="tags"
-        render={({ field }) => (
-          <FormItem>
-            <FormLabel>Tags</FormLabel>
-            <FormControl>
-              <TagsInput value={field.value} onChange={field.onChange} />
-            </FormControl>
-            {withHelp && <FormDescription>{help.tags}</FormDescription>}
-            <FormMessage />
-          </FormItem>
-        )}
-      />
+        label="Tags"
+        description={withHelp ? help.tags : undefined}
+      >
+        {(field) => <TagsInput value={field.value} onChange={field.onChange} />}
+      </ItemFormField>
     </>
   );
 }

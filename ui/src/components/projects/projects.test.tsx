@@ -2,6 +2,7 @@ import { act, screen, waitFor, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { beforeEach, describe, expect, it, vi } from "vitest";
 import { SidebarProvider } from "@/components/ui/sidebar";
+import type { Project } from "@/models/knowledge-item";
 import { ModalStore } from "@/stores/modal-store";
 import { ProjectStore } from "@/stores/project-store";
 import {
@@ -17,15 +18,7 @@ import { ProjectSwitcher } from "./project-switcher";
 
 vi.mock("@/lib/ipc", () => ({ invoke: vi.fn() }));
 
-interface StoredProject {
-  id: string;
-  userId: string;
-  name: string;
-  description: string | null;
-  tags: string[] | null;
-  createdAt: number;
-  updatedAt: number;
-}
+type StoredProject = Project;
 
 const stored = (id: string, name: string, extra: Partial<StoredProject> = {}): StoredProject => ({
   id,
