@@ -351,10 +351,11 @@ describe("the search bar", () => {
     await userEvent.click(screen.getByRole("button", { name: "Enable AI search" }));
     expect(field()).toHaveAttribute("placeholder", "Ask anything...");
     expect(field()).toHaveFocus();
-    expect(screen.getByText("AI Search")).toBeInTheDocument();
-    expect(screen.getByText("Shift + Enter for new line")).toBeInTheDocument();
+    const panel = within(screen.getByTestId("sidebar-panel"));
+    expect(panel.getByText("AI Search")).toBeInTheDocument();
+    expect(panel.getByText("Shift + Enter for new line")).toBeInTheDocument();
     await userEvent.click(screen.getByRole("button", { name: "Disable AI search" }));
     expect(field()).toHaveAttribute("placeholder", "Search...");
-    expect(screen.queryByText("AI Search")).toBeNull();
+    expect(panel.queryByText("AI Search")).toBeNull();
   });
 });
