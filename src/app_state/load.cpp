@@ -6,37 +6,13 @@
 #include "app_state/preference_json.h"
 #include "common/log.h"
 #include "common/paths.h"
+#include "common/text/utf8.h"
 
 namespace quillmark::app_state {
 namespace {
 
 namespace fs = std::filesystem;
 constexpr std::string_view kTarget = "app_state";
-
-bool valid_utf8(std::string_view text) {
-  static constexpr unsigned kMinimum[] = {0, 0x80, 0x800, 0x10000};
-  std::size_t i = 0;
-  while (i < text.size()) {
-    unsigned char lead = text[i];
-    std::size_t extra = lead < 0x80           ? 0
-                        : (lead >> 5) == 0x6  ? 1
-                        : (lead >> 4) == 0xE  ? 2
-                        : (lead >> 3) == 0x1E ? 3
-                                              : 4;
-    if (extra == 4 || i + extra >= text.size() + (extra == 0 ? 1 : 0)) return false;
-    unsigned code = extra == 0 ? lead : lead & (0x3F >> extra);
-    for (std::size_t k = 1; k <= extra; ++k) {
-      unsigned char next = text[i + k];
-      if ((next & 0xC0) != 0x80) return false;
-      code = (code << 6) | (next & 0x3F);
-    }
-    if (code < kMinimum[extra] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
-      return false;
-    }
-    i += extra + 1;
-  }
-  return true;
-}
 
 // The file's text, or no value when it is missing or cannot be read as UTF-8 text.
 std::optional<std::string> read_text(const fs::path& file) {
@@ -49,7 +25,7 @@ std::optional<std::string> read_text(const fs::path& file) {
   text << in.rdbuf();
   if (in.bad()) return std::nullopt;
   std::string out = text.str();
-  if (!valid_utf8(out)) return std::nullopt;
+  if (!text::is_valid_utf8(out)) return std::nullopt;
   return out;
 }
 

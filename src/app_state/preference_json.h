@@ -1,8 +1,9 @@
 #pragma once
-// The text forms of the preference types: the strict readers of the two files, their
-// pretty writers (two-space indentation, members in declaration order, absent values as
-// null, no final line break), the typed readers of IPC values and the compact replies.
-// API keys are sealed on the way out and opened on the way in.
+// The text forms of the preference types, each driven by its field table: the strict
+// readers of the two files, their pretty writers (two-space indentation, members in
+// declaration order, absent values as null, no final line break), the typed readers of IPC
+// values and the compact replies. API keys are sealed on the way out and opened on the way
+// in.
 
 #include <nlohmann/json.hpp>
 #include <string>
@@ -10,7 +11,7 @@
 #include <vector>
 
 #include "app_state/preferences.h"
-#include "common/json/read.h"
+#include "common/json/field_table.h"
 #include "common/result.h"
 
 namespace quillmark::app_state {
@@ -28,47 +29,9 @@ nlohmann::ordered_json to_json(const SystemPromptTemplate& prompt);
 nlohmann::ordered_json to_json(const ApiKeyInfo& info);
 nlohmann::ordered_json to_json(const ApiKeyResult& result);
 
-// Record reading shared by the file readers and IPC requests. When a read fails, the
-// innermost value it failed at is remembered so the file reader can name its position.
-namespace record {
-void note_failure(const json::Json& node);
-// The noted value, cleared; null when none was noted.
-const json::Json* take_failure();
-
-// The object itself, or "invalid type: ..., expected struct <name>".
-Status expect_object(const json::Json& value, std::string_view struct_name);
-
-template <class T>
-Status required(const json::Json& object, std::string_view key, T& out) {
-  auto found = object.find(std::string(key));
-  if (found == object.end()) {
-    note_failure(object);
-    return json::missing_field(key);
-  }
-  auto value = json::read<T>(*found);
-  if (!value) {
-    note_failure(*found);
-    return std::move(value).error();
-  }
-  out = std::move(value).value();
-  return ok_status();
-}
-
-// Missing or null: no value.
-template <class T>
-Status optional(const json::Json& object, std::string_view key, std::optional<T>& out) {
-  auto found = object.find(std::string(key));
-  if (found == object.end()) {
-    out.reset();
-    return ok_status();
-  }
-  return required(object, key, out);
-}
-
-// Floats accept any JSON number.
-Status required_float(const json::Json& object, std::string_view key, double& out);
-Status optional_float(const json::Json& object, std::string_view key, std::optional<double>& out);
-}  // namespace record
+// The field tables of the records (read field by field in declaration order).
+const json::FieldTable<ClientConfig>& client_config_fields();
+const json::FieldTable<ApiKeyInfo>& api_key_info_fields();
 
 }  // namespace quillmark::app_state
 
@@ -101,6 +64,27 @@ struct JsonRead<app_state::AIPreferences> {
 template <>
 struct JsonRead<app_state::SystemPromptTemplate> {
   static Result<app_state::SystemPromptTemplate> read(const Json& value);
+};
+
+template <>
+struct JsonWrite<app_state::ClientType> {
+  static Status write(OrderedJson& slot, app_state::ClientType type);
+};
+template <>
+struct JsonWrite<app_state::ModelInfo> {
+  static Status write(OrderedJson& slot, const app_state::ModelInfo& model);
+};
+template <>
+struct JsonWrite<app_state::ClientConfig> {
+  static Status write(OrderedJson& slot, const app_state::ClientConfig& config);
+};
+template <>
+struct JsonWrite<app_state::CompletionsPreferences> {
+  static Status write(OrderedJson& slot, const app_state::CompletionsPreferences& completions);
+};
+template <>
+struct JsonWrite<app_state::EmbeddingPreferences> {
+  static Status write(OrderedJson& slot, const app_state::EmbeddingPreferences& embedding);
 };
 
 }  // namespace quillmark::json

@@ -19,11 +19,12 @@ const json::FieldTable<AuthConfig>& auth_config_fields() {
 const json::FieldTable<TokenResponse>& token_response_fields() {
   static const json::FieldTable<TokenResponse> table{
       "TokenResponse",
-      {json::field<&TokenResponse::access_token>("access_token"),
-       json::field<&TokenResponse::id_token>("id_token"),
-       json::field<&TokenResponse::refresh_token>("refresh_token"),
-       json::field<&TokenResponse::expires_in>("expires_in"),
-       json::field<&TokenResponse::token_type>("token_type"),
+      // Read as the token endpoint spells it, written as the page reads it.
+      {json::field<&TokenResponse::access_token>("access_token", "accessToken"),
+       json::field<&TokenResponse::id_token>("id_token", "idToken"),
+       json::field<&TokenResponse::refresh_token>("refresh_token", "refreshToken"),
+       json::field<&TokenResponse::expires_in>("expires_in", "expiresIn"),
+       json::field<&TokenResponse::token_type>("token_type", "tokenType"),
        json::field<&TokenResponse::scope>("scope")}};
   return table;
 }
@@ -36,11 +37,6 @@ const json::FieldTable<UserInfo>& user_info_fields() {
        json::field<&UserInfo::email_verified>("emailVerified"),
        json::field<&UserInfo::picture>("picture")}};
   return table;
-}
-
-template <class T>
-nlohmann::ordered_json optional_value(const std::optional<T>& value) {
-  return value ? nlohmann::ordered_json(*value) : nlohmann::ordered_json();
 }
 
 std::string dump(const nlohmann::ordered_json& value) {
@@ -58,24 +54,11 @@ Result<UserInfo> read_user_info_text(std::string_view text) {
 }
 
 std::string write_token_response(const TokenResponse& tokens) {
-  nlohmann::ordered_json out = nlohmann::ordered_json::object();
-  out["accessToken"] = tokens.access_token;
-  out["idToken"] = optional_value(tokens.id_token);
-  out["refreshToken"] = optional_value(tokens.refresh_token);
-  out["expiresIn"] = tokens.expires_in;
-  out["tokenType"] = tokens.token_type;
-  out["scope"] = optional_value(tokens.scope);
-  return dump(out);
+  return dump(json::struct_json(token_response_fields(), tokens, json::Spelling::Other).value());
 }
 
 std::string write_user_info(const UserInfo& user) {
-  nlohmann::ordered_json out = nlohmann::ordered_json::object();
-  out["sub"] = user.sub;
-  out["name"] = optional_value(user.name);
-  out["email"] = optional_value(user.email);
-  out["emailVerified"] = optional_value(user.email_verified);
-  out["picture"] = optional_value(user.picture);
-  return dump(out);
+  return dump(json::struct_json(user_info_fields(), user).value());
 }
 
 }  // namespace quillmark::auth

@@ -4,13 +4,15 @@
 
 #include <set>
 
-#include "contracts/debug/debug_text.h"
+#include "common/text/debug_text.h"
 #include "contracts/project/project.h"
 #include "contracts/support/sha256.h"
 #include "contracts/support/uuid_v7.h"
 
 namespace quillmark::contracts {
 namespace {
+
+using text::debug_quote;
 
 TEST(ProjectFromModel, TagsColumn) {
   struct Case {

@@ -10,21 +10,13 @@
 #include <vector>
 
 #include "common/json/field_table.h"
+#include "common/json/strict_text.h"
 
 namespace quillmark::json {
 
-// The top-level value of a text, kept as written; nested values are plain Json.
-struct TopLevelValue {
-  enum class Kind { Object, Array, Other };
-  Kind kind = Kind::Other;
-  std::vector<std::pair<std::string, Json>> members;  // Object: text order, repeats kept
-  std::vector<Json> elements;                         // Array
-  Json other;                                         // Other
-};
-
 // A syntax error gives a message with its line and column.
 Result<TopLevelValue> parse_top_level(std::string_view text);
-// The same with the general parser alone; parse_top_level answers alike, only faster for the
+// The same with the strict reader alone; parse_top_level answers alike, only faster for the
 // documents the program writes.
 Result<TopLevelValue> parse_top_level_fully(std::string_view text);
 

@@ -1,13 +1,21 @@
 #pragma once
-// Reading records from JSON the way the page's requests are read: an object by its keys
-// (undeclared members ignored, members visited in ascending key order, then the first
-// missing required member named in declaration order), or an array holding every member
-// by position. A record type describes itself once as a table of fields:
+// One table of fields per record type drives its readers, writers and debug text:
 //
 //   inline const json::FieldTable<Request> kFields{"Request", {
-//       json::field<&Request::user_id>("userId"), ...}};
+//       json::field<&Request::user_id>("userId", "user_id"), ...}};
 //
-// A member whose type is std::optional is optional; every other member is required.
+// Each field has its key and, where the record is also spelled another way (snake_case in
+// its debug text, camelCase in a reply), that second spelling. A member whose type is
+// std::optional is optional; every other member is required. Reading comes in three
+// orders, each as a caller's peer expects it:
+//  - read_struct: a parsed IPC value (members in ascending key order, then the first missing
+//    required member named in declaration order), or an array holding every member by
+//    position;
+//  - read_struct_text (document_text.h): stored text, members in text order, a declared key
+//    seen twice refused;
+//  - read_struct_in_field_order: a preference file's record, field by field in declaration
+//    order; the value a read failed at is noted (note_failure) so the file reader can name
+//    its position.
 
 #include <optional>
 #include <string>
@@ -16,14 +24,33 @@
 #include <vector>
 
 #include "common/json/read.h"
+#include "common/json/write.h"
+#include "common/text/debug_text.h"
 
 namespace quillmark::json {
+
+enum class Presence {
+  Required,
+  Optional,            // missing or null: no value
+  DefaultWhenMissing,  // missing: the member's default; present: read as required
+};
+
+enum class Spelling { Key, Other };
 
 template <class T>
 struct Field {
   std::string_view key;
-  bool required;
-  Status (*read)(T& target, const Json& value);
+  std::string_view other_key;  // the key itself when the record has one spelling
+  Presence presence = Presence::Required;
+  Status (*read)(T& target, const Json& value) = nullptr;
+  void (*write_compact)(CompactWriter& out, const T& source) = nullptr;
+  Status (*write_json)(OrderedJson& slot, const T& source) = nullptr;
+  text::DebugValue (*debug)(const T& source) = nullptr;
+
+  bool required() const { return presence == Presence::Required; }
+  std::string_view spelled(Spelling spelling) const {
+    return spelling == Spelling::Key ? key : other_key;
+  }
 };
 
 namespace detail {
@@ -41,22 +68,45 @@ inline constexpr bool kIsOptional<std::optional<V>> = true;
 }  // namespace detail
 
 template <auto Member>
-Field<typename detail::MemberPointer<decltype(Member)>::Class> field(std::string_view key) {
+Field<typename detail::MemberPointer<decltype(Member)>::Class> field(
+    std::string_view key, std::string_view other_key = {},
+    std::optional<Presence> presence = std::nullopt) {
   using Pointer = detail::MemberPointer<decltype(Member)>;
   using Class = typename Pointer::Class;
   using Value = typename Pointer::Value;
-  return {key, !detail::kIsOptional<Value>, [](Class& target, const Json& value) -> Status {
-            auto read_value = JsonRead<Value>::read(value);
-            if (!read_value) return std::move(read_value).error();
-            target.*Member = std::move(read_value).value();
-            return {};
-          }};
+  Field<Class> out{
+      key, other_key.empty() ? key : other_key,
+      presence.value_or(detail::kIsOptional<Value> ? Presence::Optional : Presence::Required)};
+  if constexpr (requires(const Json& value) { JsonRead<Value>::read(value); }) {
+    out.read = [](Class& target, const Json& value) -> Status {
+      auto read_value = JsonRead<Value>::read(value);
+      if (!read_value) return std::move(read_value).error();
+      target.*Member = std::move(read_value).value();
+      return {};
+    };
+  }
+  if constexpr (CompactWritable<Value>) {
+    out.write_compact = [](CompactWriter& writer, const Class& source) {
+      CompactWrite<Value>::write(writer, source.*Member);
+    };
+  }
+  if constexpr (JsonWritable<Value>) {
+    out.write_json = [](OrderedJson& slot, const Class& source) {
+      return JsonWrite<Value>::write(slot, source.*Member);
+    };
+  }
+  if constexpr (text::DebugRenderable<Value>) {
+    out.debug = [](const Class& source) { return text::debug_value(source.*Member); };
+  }
+  return out;
 }
 
 template <class T>
 struct FieldTable {
   std::string_view name;  // "CreateProjectRequest"
   std::vector<Field<T>> fields;
+  // Run after every field has been read (a value that needs all of them).
+  void (*finish)(T& record) = nullptr;
 
   // "struct CreateProjectRequest"
   std::string expected_struct() const { return "struct " + std::string(name); }
@@ -71,7 +121,7 @@ struct FieldTable {
 template <class T>
 Status check_required(const FieldTable<T>& table, const std::vector<bool>& seen) {
   for (std::size_t i = 0; i < table.fields.size(); ++i) {
-    if (table.fields[i].required && !seen[i]) return missing_field(table.fields[i].key);
+    if (table.fields[i].required() && !seen[i]) return missing_field(table.fields[i].key);
   }
   return {};
 }
@@ -125,6 +175,87 @@ Result<T> read_struct(const FieldTable<T>& table, const Json& value) {
     return read_struct_elements(table, elements, "fewer elements in array");
   }
   return invalid_type(value, table.expected_struct());
+}
+
+// Remembers the innermost value a read failed at (the first noted since take_failure).
+void note_failure(const Json& node);
+// The noted value, cleared; null when none was noted.
+const Json* take_failure();
+
+// Reads an object field by field in declaration order; the first problem is the answer.
+template <class T>
+Result<T> read_struct_in_field_order(const FieldTable<T>& table, const Json& value) {
+  if (!value.is_object()) {
+    note_failure(value);
+    return invalid_type(value, table.expected_struct());
+  }
+  T out{};
+  for (const Field<T>& declared : table.fields) {
+    auto found = value.find(std::string(declared.key));
+    if (found == value.end()) {
+      if (!declared.required()) continue;
+      note_failure(value);
+      return missing_field(declared.key);
+    }
+    Status read = declared.read(out, *found);
+    if (!read) {
+      note_failure(*found);
+      return std::move(read).error();
+    }
+  }
+  if (table.finish != nullptr) table.finish(out);
+  return out;
+}
+
+// The record as one compact object, members in declaration order.
+template <class T>
+void write_struct(CompactWriter& out, const FieldTable<T>& table, const T& record,
+                  Spelling spelling = Spelling::Key) {
+  out.begin_object();
+  for (const Field<T>& declared : table.fields) {
+    out.key(declared.spelled(spelling));
+    declared.write_compact(out, record);
+  }
+  out.end_object();
+}
+
+template <class T>
+std::string write_struct_text(const FieldTable<T>& table, const T& record,
+                              Spelling spelling = Spelling::Key) {
+  CompactWriter out;
+  write_struct(out, table, record, spelling);
+  return std::move(out).text();
+}
+
+template <class T>
+std::string write_struct_list_text(const FieldTable<T>& table, const std::vector<T>& records) {
+  CompactWriter out;
+  out.begin_array();
+  for (const T& record : records) write_struct(out, table, record);
+  out.end_array();
+  return std::move(out).text();
+}
+
+// The record as an ordered object, members in declaration order.
+template <class T>
+Result<OrderedJson> struct_json(const FieldTable<T>& table, const T& record,
+                                Spelling spelling = Spelling::Key) {
+  OrderedJson out = OrderedJson::object();
+  for (const Field<T>& declared : table.fields) {
+    QM_TRY(declared.write_json(out[std::string(declared.spelled(spelling))], record));
+  }
+  return out;
+}
+
+// The record's debug rendering ("Name { key: value, ... }"), keys spelled as asked.
+template <class T>
+text::DebugStruct debug_struct(const FieldTable<T>& table, const T& record,
+                               Spelling spelling = Spelling::Key) {
+  text::DebugStruct out(table.name);
+  for (const Field<T>& declared : table.fields) {
+    out.rendered_field(declared.spelled(spelling), declared.debug(record));
+  }
+  return out;
 }
 
 }  // namespace quillmark::json

@@ -103,6 +103,11 @@ Result<std::uint64_t> JsonRead<std::uint64_t>::read(const Json& value) {
   return invalid_type(value, "u64");
 }
 
+Result<double> JsonRead<double>::read(const Json& value) {
+  if (!value.is_number()) return invalid_type(value, "f64");
+  return value.get<double>();
+}
+
 Result<std::int64_t> JsonRead<std::int64_t>::read(const Json& value) {
   if (value.is_number_integer() && !value.is_number_unsigned()) return value.get<std::int64_t>();
   if (value.is_number_unsigned()) {
@@ -111,6 +116,23 @@ Result<std::int64_t> JsonRead<std::int64_t>::read(const Json& value) {
     return static_cast<std::int64_t>(number);
   }
   return invalid_type(value, "i64");
+}
+
+}  // namespace quillmark::json
+
+namespace quillmark::json {
+namespace {
+thread_local const Json* t_failed_at = nullptr;
+}  // namespace
+
+void note_failure(const Json& node) {
+  if (t_failed_at == nullptr) t_failed_at = &node;
+}
+
+const Json* take_failure() {
+  const Json* at = t_failed_at;
+  t_failed_at = nullptr;
+  return at;
 }
 
 }  // namespace quillmark::json

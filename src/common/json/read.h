@@ -54,6 +54,11 @@ template <>
 struct JsonRead<std::int64_t> {
   static Result<std::int64_t> read(const Json& value);
 };
+// Any JSON number.
+template <>
+struct JsonRead<double> {
+  static Result<double> read(const Json& value);
+};
 template <>
 struct JsonRead<Json> {
   static Result<Json> read(const Json& value) { return value; }

@@ -1,6 +1,5 @@
 #include "contracts/knowledge_item/documents.h"
 
-#include "common/json/compact_writer.h"
 #include "common/json/document_text.h"
 #include "contracts/support/sha256.h"
 
@@ -52,45 +51,11 @@ Result<DocumentMetadata> read_document_metadata(std::string_view text) {
 }
 
 std::string write_content_data(const ContentData& content) {
-  json::CompactWriter out;
-  out.begin_object();
-  out.key("content");
-  out.optional_string(content.content);
-  out.key("language");
-  out.optional_string(content.language);
-  out.key("url");
-  out.optional_string(content.url);
-  out.key("format");
-  out.optional_string(content.format);
-  out.key("fileName");
-  out.optional_string(content.file_name);
-  out.key("sourceUrl");
-  out.optional_string(content.source_url);
-  out.key("version");
-  out.optional_string(content.version);
-  out.key("thumbnail");
-  out.optional_string(content.thumbnail);
-  out.key("favicon");
-  out.optional_string(content.favicon);
-  out.key("specification");
-  out.optional_string(content.specification);
-  out.end_object();
-  return std::move(out).text();
+  return json::write_struct_text(content_fields(), content);
 }
 
 std::string write_document_metadata(const DocumentMetadata& metadata) {
-  json::CompactWriter out;
-  out.begin_object();
-  out.key("description");
-  out.optional_string(metadata.description);
-  out.key("tags");
-  out.string_list(metadata.tags);
-  out.key("projectName");
-  out.optional_string(metadata.project_name);
-  out.key("isStarred");
-  out.optional_boolean(metadata.is_starred);
-  out.end_object();
-  return std::move(out).text();
+  return json::write_struct_text(metadata_fields(), metadata);
 }
 
 std::string content_hash(std::string_view content_text) {

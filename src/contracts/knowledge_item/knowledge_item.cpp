@@ -1,51 +1,61 @@
 #include "contracts/knowledge_item/knowledge_item.h"
 
-#include "common/json/compact_writer.h"
-#include "contracts/debug/debug_text.h"
+#include "common/json/field_table.h"
 #include "contracts/knowledge_item/documents.h"
 
 namespace quillmark::contracts {
 namespace {
 
-void write_item(json::CompactWriter& out, const KnowledgeItem& item) {
-  out.begin_object();
-  out.key("id");
-  out.string(item.id);
-  out.key("userId");
-  out.string(item.user_id);
-  out.key("projectId");
-  out.optional_string(item.project_id);
-  out.key("projectName");
-  out.optional_string(item.project_name);
-  out.key("knowledgeItemType");
-  out.string(knowledge_item_type_stored_word(item.knowledge_item_type));
-  out.key("title");
-  out.string(item.title);
-  out.key("description");
-  out.optional_string(item.description);
-  out.key("tags");
-  out.string_list(item.tags);
-  out.key("createdAt");
-  out.integer(item.created_at);
-  out.key("updatedAt");
-  out.integer(item.updated_at);
-  out.key("isFavourite");
-  out.boolean(item.is_favourite);
-  out.key("content");
-  out.optional_string(item.content);
-  out.key("language");
-  out.optional_string(item.language);
-  out.key("url");
-  out.optional_string(item.url);
-  out.key("format");
-  out.optional_string(item.format);
-  out.key("sourceUrl");
-  out.optional_string(item.source_url);
-  out.key("version");
-  out.optional_string(item.version);
-  out.key("specification");
-  out.optional_string(item.specification);
-  out.end_object();
+const json::FieldTable<KnowledgeItem>& item_fields() {
+  using I = KnowledgeItem;
+  static const json::FieldTable<I> table{
+      "KnowledgeItem",
+      {
+          json::field<&I::id>("id"),
+          json::field<&I::user_id>("userId"),
+          json::field<&I::project_id>("projectId"),
+          json::field<&I::project_name>("projectName"),
+          json::field<&I::knowledge_item_type>("knowledgeItemType"),
+          json::field<&I::title>("title"),
+          json::field<&I::description>("description"),
+          json::field<&I::tags>("tags"),
+          json::field<&I::created_at>("createdAt"),
+          json::field<&I::updated_at>("updatedAt"),
+          json::field<&I::is_favourite>("isFavourite"),
+          json::field<&I::content>("content"),
+          json::field<&I::language>("language"),
+          json::field<&I::url>("url"),
+          json::field<&I::format>("format"),
+          json::field<&I::source_url>("sourceUrl"),
+          json::field<&I::version>("version"),
+          json::field<&I::specification>("specification"),
+      }};
+  return table;
+}
+
+const json::FieldTable<KnowledgeItemModel>& model_fields() {
+  using M = KnowledgeItemModel;
+  static const json::FieldTable<M> table{
+      "KnowledgeItemModel",
+      {
+          json::field<&M::id>("id"),
+          json::field<&M::user_id>("user_id"),
+          json::field<&M::title>("title"),
+          json::field<&M::content>("content"),
+          json::field<&M::content_hash>("content_hash"),
+          json::field<&M::knowledge_item_type>("knowledge_item_type"),
+          json::field<&M::content_format>("content_format"),
+          json::field<&M::source>("source"),
+          json::field<&M::source_type>("source_type"),
+          json::field<&M::metadata>("metadata"),
+          json::field<&M::is_favourite>("is_favourite"),
+          json::field<&M::created_at>("created_at"),
+          json::field<&M::updated_at>("updated_at"),
+          json::field<&M::embedding_status>("embedding_status"),
+          json::field<&M::file_id>("file_id"),
+          json::field<&M::project_id>("project_id"),
+      }};
+  return table;
 }
 
 }  // namespace
@@ -95,38 +105,15 @@ Result<std::vector<KnowledgeItem>> knowledge_items_from_models(
 }
 
 std::string write_knowledge_item(const KnowledgeItem& item) {
-  json::CompactWriter out;
-  write_item(out, item);
-  return std::move(out).text();
+  return json::write_struct_text(item_fields(), item);
 }
 
 std::string write_knowledge_item_list(const std::vector<KnowledgeItem>& items) {
-  json::CompactWriter out;
-  out.begin_array();
-  for (const auto& item : items) write_item(out, item);
-  out.end_array();
-  return std::move(out).text();
+  return json::write_struct_list_text(item_fields(), items);
 }
 
 std::string debug_text(const KnowledgeItemModel& model) {
-  return DebugStruct("KnowledgeItemModel")
-      .field("id", model.id)
-      .field("user_id", model.user_id)
-      .field("title", model.title)
-      .field("content", model.content)
-      .field("content_hash", model.content_hash)
-      .field("knowledge_item_type", model.knowledge_item_type)
-      .field("content_format", model.content_format)
-      .field("source", model.source)
-      .field("source_type", model.source_type)
-      .field("metadata", model.metadata)
-      .field("is_favourite", model.is_favourite)
-      .field("created_at", model.created_at)
-      .field("updated_at", model.updated_at)
-      .field("embedding_status", model.embedding_status)
-      .field("file_id", model.file_id)
-      .field("project_id", model.project_id)
-      .multi_line();
+  return json::debug_struct(model_fields(), model).multi_line();
 }
 
 }  // namespace quillmark::contracts

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "common/json/read.h"
+#include "common/json/write.h"
 
 namespace quillmark::contracts {
 
@@ -39,6 +40,12 @@ template <>
 struct JsonRead<contracts::KnowledgeItemType> {
   static Result<contracts::KnowledgeItemType> read(const Json& value) {
     return contracts::read_knowledge_item_type(value);
+  }
+};
+template <>
+struct CompactWrite<contracts::KnowledgeItemType> {
+  static void write(CompactWriter& out, contracts::KnowledgeItemType type) {
+    out.string(contracts::knowledge_item_type_stored_word(type));
   }
 };
 }  // namespace quillmark::json

@@ -1,7 +1,6 @@
 #include "contracts/knowledge_item/requests.h"
 
 #include "common/json/field_table.h"
-#include "contracts/debug/debug_text.h"
 
 namespace quillmark::contracts {
 
@@ -55,30 +54,32 @@ Result<UpdateKnowledgeItemRequest> read_update_knowledge_item_request(const json
   return json::read_struct(table, value);
 }
 
-Result<KnowledgeItemFilters> read_knowledge_item_filters(const json::Json& value) {
+namespace {
+
+// Requests spell the members in camelCase, the log in snake_case.
+const json::FieldTable<KnowledgeItemFilters>& filter_fields() {
   using R = KnowledgeItemFilters;
   static const json::FieldTable<R> table{
       "KnowledgeItemFilters",
       {
-          json::field<&R::knowledge_item_type>("knowledgeItemType"),
-          json::field<&R::is_favourite>("isFavourite"),
-          json::field<&R::project_id>("projectId"),
-          json::field<&R::sort_order>("sortOrder"),
-          json::field<&R::filter_type>("filterType"),
+          json::field<&R::knowledge_item_type>("knowledgeItemType", "knowledge_item_type"),
+          json::field<&R::is_favourite>("isFavourite", "is_favourite"),
+          json::field<&R::project_id>("projectId", "project_id"),
+          json::field<&R::sort_order>("sortOrder", "sort_order"),
+          json::field<&R::filter_type>("filterType", "filter_type"),
           json::field<&R::tags>("tags"),
       }};
-  return json::read_struct(table, value);
+  return table;
+}
+
+}  // namespace
+
+Result<KnowledgeItemFilters> read_knowledge_item_filters(const json::Json& value) {
+  return json::read_struct(filter_fields(), value);
 }
 
 std::string debug_text(const KnowledgeItemFilters& filters) {
-  return DebugStruct("KnowledgeItemFilters")
-      .field("knowledge_item_type", filters.knowledge_item_type)
-      .field("is_favourite", filters.is_favourite)
-      .field("project_id", filters.project_id)
-      .field("sort_order", filters.sort_order)
-      .field("filter_type", filters.filter_type)
-      .field("tags", filters.tags)
-      .one_line();
+  return json::debug_struct(filter_fields(), filters, json::Spelling::Other).one_line();
 }
 
 }  // namespace quillmark::contracts

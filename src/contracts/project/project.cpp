@@ -3,7 +3,6 @@
 #include "common/json/compact_writer.h"
 #include "common/json/document_text.h"
 #include "common/json/field_table.h"
-#include "contracts/debug/debug_text.h"
 
 namespace quillmark::contracts {
 namespace {
@@ -36,23 +35,34 @@ std::optional<std::string> tags_column(const std::optional<std::vector<std::stri
   return std::move(out).text();
 }
 
-void write_one(json::CompactWriter& out, const Project& project) {
-  out.begin_object();
-  out.key("id");
-  out.string(project.id);
-  out.key("userId");
-  out.string(project.user_id);
-  out.key("name");
-  out.string(project.name);
-  out.key("description");
-  out.optional_string(project.description);
-  out.key("tags");
-  out.optional_string_list(project.tags);
-  out.key("createdAt");
-  out.integer(project.created_at);
-  out.key("updatedAt");
-  out.integer(project.updated_at);
-  out.end_object();
+const json::FieldTable<Project>& project_fields() {
+  static const json::FieldTable<Project> table{
+      "Project",
+      {
+          json::field<&Project::id>("id"),
+          json::field<&Project::user_id>("userId"),
+          json::field<&Project::name>("name"),
+          json::field<&Project::description>("description"),
+          json::field<&Project::tags>("tags"),
+          json::field<&Project::created_at>("createdAt"),
+          json::field<&Project::updated_at>("updatedAt"),
+      }};
+  return table;
+}
+
+const json::FieldTable<ProjectModel>& model_fields() {
+  using M = ProjectModel;
+  static const json::FieldTable<M> table{"ProjectModel",
+                                         {
+                                             json::field<&M::id>("id"),
+                                             json::field<&M::user_id>("user_id"),
+                                             json::field<&M::name>("name"),
+                                             json::field<&M::description>("description"),
+                                             json::field<&M::tags>("tags"),
+                                             json::field<&M::created_at>("created_at"),
+                                             json::field<&M::updated_at>("updated_at"),
+                                         }};
+  return table;
 }
 
 }  // namespace
@@ -94,29 +104,15 @@ Result<ProjectModel> apply_project_update(ProjectModel stored, const UpdateProje
 }
 
 std::string write_project(const Project& project) {
-  json::CompactWriter out;
-  write_one(out, project);
-  return std::move(out).text();
+  return json::write_struct_text(project_fields(), project);
 }
 
 std::string write_project_list(const std::vector<Project>& projects) {
-  json::CompactWriter out;
-  out.begin_array();
-  for (const auto& project : projects) write_one(out, project);
-  out.end_array();
-  return std::move(out).text();
+  return json::write_struct_list_text(project_fields(), projects);
 }
 
 std::string debug_text(const ProjectModel& model) {
-  return DebugStruct("ProjectModel")
-      .field("id", model.id)
-      .field("user_id", model.user_id)
-      .field("name", model.name)
-      .field("description", model.description)
-      .field("tags", model.tags)
-      .field("created_at", model.created_at)
-      .field("updated_at", model.updated_at)
-      .multi_line();
+  return json::debug_struct(model_fields(), model).multi_line();
 }
 
 Result<CreateProjectRequest> read_create_project_request(const json::Json& value) {

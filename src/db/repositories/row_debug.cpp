@@ -1,6 +1,6 @@
 #include "db/repositories/row_debug.h"
 
-#include "contracts/debug/debug_text.h"
+#include "common/text/debug_text.h"
 
 namespace quillmark::db {
 
@@ -27,7 +27,7 @@ std::string debug_row(const Statement& row) {
       default: {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
         out += "Text(" +
-               contracts::debug_quote(std::string_view(
+               text::debug_quote(std::string_view(
                    text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, i)))) +
                ")";
       }

@@ -1,29 +1,39 @@
-#include "app_state/strict_json.h"
+#include "common/json/strict_text.h"
 
 #include <cerrno>
 #include <cstdlib>
 #include <set>
 
-namespace quillmark::app_state {
+#include "common/text/utf8.h"
+
+namespace quillmark::json {
 
 std::string position_suffix(TextPosition position) {
   return " at line " + std::to_string(position.line) + " column " + std::to_string(position.column);
 }
 
+// Deeper nesting is refused rather than read by ever deeper recursion.
+constexpr std::size_t kMaxDepth = 128;
+
 class StrictParser {
  public:
+  // A preference file into `document`.
   StrictParser(std::string_view text, StrictDocument& document)
-      : text_(text), document_(document) {}
+      : text_(text), document_(&document) {}
+  // A stored document into `top`.
+  StrictParser(std::string_view text, TopLevelValue& top) : text_(text), top_(&top) {}
 
   Status run() {
     skip_blanks();
-    QM_TRY(value(document_.root_, ""));
+    Json root;
+    QM_TRY(value(top_ == nullptr ? document_->root_ : root, ""));
+    if (top_ != nullptr && top_->kind == TopLevelValue::Kind::Other) top_->other = std::move(root);
     skip_blanks();
     if (at_ < text_.size()) {
       advance();
       return fail("trailing characters");
     }
-    document_.text_end_ = position_;
+    if (document_ != nullptr) document_->text_end_ = position_;
     return ok_status();
   }
 
@@ -47,10 +57,14 @@ class StrictParser {
     }
   }
 
-  Status value(nlohmann::json& out, const std::string& path) {
+  Status value(Json& out, const std::string& path) {
     if (at_end()) return fail("EOF while parsing a value");
     char c = peek();
     Status read = ok_status();
+    if ((c == '{' || c == '[') && depth_ == kMaxDepth) {
+      advance();
+      return fail("recursion limit exceeded");
+    }
     if (c == '{') {
       read = object(out, path);
     } else if (c == '[') {
@@ -67,12 +81,12 @@ class StrictParser {
       advance();
       return fail("expected value");
     }
-    if (read) document_.ends_[path] = position_;
+    if (read && document_ != nullptr) document_->ends_[path] = position_;
     return read;
   }
 
-  Status literal(nlohmann::json& out) {
-    for (auto [word, meaning] : {std::pair<std::string_view, nlohmann::json>{"true", true},
+  Status literal(Json& out) {
+    for (auto [word, meaning] : {std::pair<std::string_view, Json>{"true", true},
                                  {"false", false},
                                  {"null", nullptr}}) {
       if (peek() != word[0]) continue;
@@ -90,7 +104,7 @@ class StrictParser {
     return fail("expected value");
   }
 
-  Status number(nlohmann::json& out) {
+  Status number(Json& out) {
     std::size_t start = at_;
     bool fraction = false;
     if (peek() == '-') advance();
@@ -245,6 +259,16 @@ class StrictParser {
         advance();
         return fail("control character (\\u0000-\\u001F) found while parsing a string");
       }
+      if (top_ != nullptr && static_cast<unsigned char>(c) >= 0x80) {
+        const text::Utf8Unit unit = text::utf8_unit_at(text_, at_);
+        if (!unit.well_formed) {
+          advance();
+          return fail("invalid unicode code point");
+        }
+        out.append(text_.substr(at_, unit.length));
+        for (std::size_t i = 0; i < unit.length; ++i) advance();
+        continue;
+      }
       advance();
       if (c == '\\') {
         QM_TRY(escape(out));
@@ -254,9 +278,20 @@ class StrictParser {
     }
   }
 
-  Status object(nlohmann::json& out, const std::string& path) {
+  // Value ends are kept by path for a preference file only.
+  std::string child_path(const std::string& path, char separator, const std::string& name) const {
+    return document_ == nullptr ? std::string() : path + separator + name;
+  }
+
+  // Reading a stored document, the top-level container goes to top_ as written.
+  bool at_top_of_document() const { return top_ != nullptr && depth_ == 1; }
+
+  Status object(Json& out, const std::string& path) {
     advance();  // {
-    out = nlohmann::json::object();
+    Nesting nesting(depth_);
+    const bool top = at_top_of_document();
+    if (top) top_->kind = TopLevelValue::Kind::Object;
+    out = Json::object();
     std::set<std::string> seen;
     skip_blanks();
     if (!at_end() && peek() == '}') {
@@ -272,7 +307,9 @@ class StrictParser {
       }
       std::string key;
       QM_TRY(string(key));
-      if (!seen.insert(key).second) return fail("duplicate field `" + key + "`");
+      if (top_ == nullptr && !seen.insert(key).second) {
+        return fail("duplicate field `" + key + "`");
+      }
       skip_blanks();
       if (at_end()) return fail("EOF while parsing an object");
       if (peek() != ':') {
@@ -281,7 +318,13 @@ class StrictParser {
       }
       advance();
       skip_blanks();
-      QM_TRY(value(out[key], path + '\x1f' + key));
+      Json member;
+      QM_TRY(value(member, child_path(path, '\x1f', key)));
+      if (top) {
+        top_->members.emplace_back(std::move(key), std::move(member));
+      } else {
+        out[key] = std::move(member);
+      }
       skip_blanks();
       if (at_end()) return fail("EOF while parsing an object");
       char c = peek();
@@ -291,9 +334,12 @@ class StrictParser {
     }
   }
 
-  Status array(nlohmann::json& out, const std::string& path) {
+  Status array(Json& out, const std::string& path) {
     advance();  // [
-    out = nlohmann::json::array();
+    Nesting nesting(depth_);
+    const bool top = at_top_of_document();
+    if (top) top_->kind = TopLevelValue::Kind::Array;
+    out = Json::array();
     skip_blanks();
     if (!at_end() && peek() == ']') {
       advance();
@@ -301,9 +347,14 @@ class StrictParser {
     }
     while (true) {
       skip_blanks();
-      nlohmann::json element;
-      QM_TRY(value(element, path + '\x1e' + std::to_string(out.size())));
-      out.push_back(std::move(element));
+      Json element;
+      const std::size_t index = top ? top_->elements.size() : out.size();
+      QM_TRY(value(element, child_path(path, '\x1e', std::to_string(index))));
+      if (top) {
+        top_->elements.push_back(std::move(element));
+      } else {
+        out.push_back(std::move(element));
+      }
       skip_blanks();
       if (at_end()) return fail("EOF while parsing a list");
       char c = peek();
@@ -313,9 +364,19 @@ class StrictParser {
     }
   }
 
+  struct Nesting {
+    explicit Nesting(std::size_t& depth) : depth_(depth) { ++depth_; }
+    ~Nesting() { --depth_; }
+    Nesting(const Nesting&) = delete;
+    Nesting& operator=(const Nesting&) = delete;
+    std::size_t& depth_;
+  };
+
   std::string_view text_;
-  StrictDocument& document_;
+  StrictDocument* document_ = nullptr;
+  TopLevelValue* top_ = nullptr;
   std::size_t at_ = 0;
+  std::size_t depth_ = 0;
   TextPosition position_;
 };
 
@@ -326,10 +387,17 @@ Result<StrictDocument> StrictDocument::parse(std::string_view text) {
   return document;
 }
 
+Result<TopLevelValue> parse_top_level_strictly(std::string_view text) {
+  TopLevelValue top;
+  StrictParser parser(text, top);
+  QM_TRY(parser.run());
+  return top;
+}
+
 namespace {
 
 // The path of `node` inside `value`, when it is there.
-bool find_path(const nlohmann::json& value, const nlohmann::json* node, std::string& path) {
+bool find_path(const Json& value, const Json* node, std::string& path) {
   if (&value == node) return true;
   if (value.is_object()) {
     for (auto it = value.begin(); it != value.end(); ++it) {
@@ -351,11 +419,11 @@ bool find_path(const nlohmann::json& value, const nlohmann::json* node, std::str
 
 }  // namespace
 
-TextPosition StrictDocument::end_of(const nlohmann::json* node) const {
+TextPosition StrictDocument::end_of(const Json* node) const {
   std::string path;
   if (node == nullptr || !find_path(root_, node, path)) return text_end_;
   auto found = ends_.find(path);
   return found == ends_.end() ? text_end_ : found->second;
 }
 
-}  // namespace quillmark::app_state
+}  // namespace quillmark::json

@@ -17,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-namespace quillmark::contracts {
+namespace quillmark::text {
 
 class DebugValue {
  public:
@@ -46,6 +46,15 @@ inline DebugValue debug_value(std::uint64_t value) {
   return DebugValue::atom(std::to_string(value));
 }
 template <class T>
+inline constexpr bool kDebugRenderable = requires(const T& value) { debug_value(value); };
+template <class T>
+inline constexpr bool kDebugRenderable<std::optional<T>> = kDebugRenderable<T>;
+template <class T>
+inline constexpr bool kDebugRenderable<std::vector<T>> = kDebugRenderable<T>;
+template <class T>
+concept DebugRenderable = kDebugRenderable<T>;
+
+template <class T>
 DebugValue debug_value(const std::vector<T>& values);
 template <class T>
 DebugValue debug_value(const std::optional<T>& value) {
@@ -68,6 +77,10 @@ class DebugStruct {
     fields_.emplace_back(name, debug_value(value));
     return *this;
   }
+  DebugStruct& rendered_field(std::string_view name, DebugValue value) {
+    fields_.emplace_back(name, std::move(value));
+    return *this;
+  }
 
   std::string one_line() const;
   std::string multi_line() const;
@@ -80,4 +93,4 @@ class DebugStruct {
 // `text` quoted and escaped as the renderings show texts.
 std::string debug_quote(std::string_view text);
 
-}  // namespace quillmark::contracts
+}  // namespace quillmark::text

@@ -1,11 +1,11 @@
-#include "contracts/debug/debug_text.h"
+#include "common/text/debug_text.h"
 
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
 
 #include <cstdio>
 
-namespace quillmark::contracts {
+namespace quillmark::text {
 namespace {
 
 bool is_printable(UChar32 c) {
@@ -152,4 +152,4 @@ std::string DebugStruct::multi_line() const {
   return out + "}";
 }
 
-}  // namespace quillmark::contracts
+}  // namespace quillmark::text
