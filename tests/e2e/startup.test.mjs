@@ -96,71 +96,94 @@ c.execute('COMMIT')`,
     });
   await lines(/^locked$/m);
   const at = lines(/^released (\S+)$/m).then((match) => Number(match[1]));
+  // A holder that has let go by itself has closed its input.
+  holder.stdin.on('error', () => {});
   return { holder, at, release: () => holder.stdin.write('release\n') };
 }
 
-test('a close request during start-up is handled once start-up has finished', async () => {
-  let releasedAt;
-  let released;
-  const result = await runDirect({
-    prepare: async (home) => {
-      await mkdir(dataDir(home), { recursive: true });
-      // At most 4.5 s: start-up gives up on a database still locked after 5 s.
-      released = await holdDatabaseLocked(path.join(dataDir(home), 'quillmark.sqlite'), 4.5);
-      released.at.then((at) => (releasedAt = at));
-    },
-    whileRunning: async (child) => {
-      const window = await waitForWindow('Quillmark');
-      const closer = path.join(import.meta.dirname, 'send_close_request.py');
-      await new Promise((resolve, reject) =>
-        spawn('python3', [closer, window], { stdio: 'inherit' }).on('exit', (code) =>
-          code === 0 ? resolve() : reject(new Error(`close request: ${code}`)),
-        ),
-      );
-      await new Promise((resolve) => setTimeout(resolve, 500));
-      const stillStarting = child.exitCode === null;
-      released.release();
-      assert.ok(stillStarting, 'still starting: the window stays');
-    },
-    afterExit: async (home) => ({
-      exitedAt: Date.now(),
-      saved: await readFile(path.join(dataDir(home), 'preferences.json'), 'utf8').catch(() => ''),
-    }),
-  });
-  assert.equal(result.code, 0, result.stderr);
-  assert.ok(releasedAt && result.inspected.exitedAt >= releasedAt);
-  assert.notEqual(result.inspected.saved, '', 'the close-time save ran');
+// Each of the next two tests first needs start-up to reach its window while the database
+// is still held, which a loaded machine may not manage within the time the holder may
+// keep it: such a run says so and tries again.
+const attempts = 3;
+
+test('a close request during start-up is handled once start-up has finished', async (t) => {
+  for (let attempt = 1; ; attempt++) {
+    let released;
+    let closeSentAt;
+    let exitedAt;
+    const result = await runDirect({
+      prepare: async (home) => {
+        await mkdir(dataDir(home), { recursive: true });
+        // At most 4.5 s: start-up gives up on a database still locked after 5 s.
+        released = await holdDatabaseLocked(path.join(dataDir(home), 'quillmark.sqlite'), 4.5);
+      },
+      whileRunning: async (child) => {
+        child.on('exit', () => (exitedAt = Date.now()));
+        const window = await waitForWindow('Quillmark');
+        closeSentAt = Date.now();
+        const closer = path.join(import.meta.dirname, 'send_close_request.py');
+        await new Promise((resolve, reject) =>
+          spawn('python3', [closer, window], { stdio: 'inherit' }).on('exit', (code) =>
+            code === 0 ? resolve() : reject(new Error(`close request: ${code}`)),
+          ),
+        );
+        // Time for a close that did not wait for start-up to end the program early.
+        await new Promise((resolve) => setTimeout(resolve, 500));
+        released.release();
+      },
+      afterExit: async (home) => ({
+        saved: await readFile(path.join(dataDir(home), 'preferences.json'), 'utf8').catch(() => ''),
+      }),
+    });
+    const releasedAt = await released.at;
+    if (closeSentAt >= releasedAt && attempt < attempts) {
+      t.diagnostic(`attempt ${attempt}: the window came after the database was let go`);
+      continue;
+    }
+    assert.ok(closeSentAt < releasedAt, 'the close request came during start-up');
+    assert.equal(result.code, 0, result.stderr);
+    assert.ok(exitedAt >= releasedAt, 'the program ended only once start-up had finished');
+    assert.notEqual(result.inspected.saved, '', 'the close-time save ran');
+    return;
+  }
 });
 
-test('a call made while the database is still starting is answered once it is ready', async () => {
-  const home = await mkdtemp(path.join(tmpdir(), 'quillmark-home-'));
-  const database = path.join(dataDir(home), 'quillmark.sqlite');
-  await mkdir(dataDir(home), { recursive: true });
-  const released = await holdDatabaseLocked(database, 4.5);
-  const program = await Program.start({ home });
-  try {
-    await program.waitForPage();
-    const askedAt = Date.now();
-    await program.execute(
-      `window.__reply = null;
-       window.__QUILLMARK_INTERNALS__.invoke('get_projects', { userId: 'nobody' }).then(
-         (value) => (window.__reply = { ok: true, value }),
-         (error) => (window.__reply = { ok: false, error }));`,
-    );
-    // The call is on its way and waits for the database; now let the database go.
-    released.release();
-    let reply = null;
-    while (!(reply = await program.execute('return window.__reply;'))) {
-      await new Promise((resolve) => setTimeout(resolve, 50));
+test('a call made while the database is still starting is answered once it is ready', async (t) => {
+  for (let attempt = 1; ; attempt++) {
+    const home = await mkdtemp(path.join(tmpdir(), 'quillmark-home-'));
+    const database = path.join(dataDir(home), 'quillmark.sqlite');
+    await mkdir(dataDir(home), { recursive: true });
+    const released = await holdDatabaseLocked(database, 4.5);
+    const program = await Program.start({ home });
+    try {
+      await program.waitForPage();
+      const askedAt = Date.now();
+      await program.execute(
+        `window.__reply = null;
+         window.__QUILLMARK_INTERNALS__.invoke('get_projects', { userId: 'nobody' }).then(
+           (value) => (window.__reply = { ok: true, value }),
+           (error) => (window.__reply = { ok: false, error }));`,
+      );
+      // The call is on its way and waits for the database; now let the database go.
+      released.release();
+      let reply = null;
+      while (!(reply = await program.execute('return window.__reply;'))) {
+        await new Promise((resolve) => setTimeout(resolve, 50));
+      }
+      const answeredAt = Date.now();
+      assert.deepEqual(reply, { ok: true, value: [] });
+      const releasedAt = await released.at;
+      if (askedAt >= releasedAt && attempt < attempts) {
+        t.diagnostic(`attempt ${attempt}: the page came after the database was let go`);
+        continue;
+      }
+      assert.ok(askedAt < releasedAt, 'asked while the database was still starting');
+      assert.ok(answeredAt >= releasedAt, 'answered only after the database was ready');
+      return;
+    } finally {
+      await program.stop();
+      released.holder.kill();
+      await removeHome(home);
     }
-    const answeredAt = Date.now();
-    assert.deepEqual(reply, { ok: true, value: [] });
-    const releasedAt = await released.at;
-    assert.ok(askedAt < releasedAt, 'asked while the database was still starting');
-    assert.ok(answeredAt >= releasedAt, 'answered only after the database was ready');
-  } finally {
-    await program.stop();
-    released.holder.kill();
-    await removeHome(home);
   }
 });
