@@ -2,30 +2,19 @@ import { lazy, Suspense } from "react";
 import { Skeleton } from "@/components/ui/skeleton";
 import { useJsonFile } from "@/hooks/use-file";
 import type { KnowledgeItemWithFile } from "@/models/knowledge-item";
-import type { SceneDocument } from "./design-viewer";
+import { withCollaboratorList, type DrawingScene } from "@/components/design/scene";
 import { FileErrorCard } from "./item-load-states";
 import { ItemView, KindBadge } from "./item-view";
 
 // The drawing canvas is large; it loads with the first design shown.
 const DesignViewer = lazy(() => import("./design-viewer"));
 
-type Scene = SceneDocument;
-
 const isEmptyScene = (data: unknown) =>
   data == null || (typeof data === "object" && Object.keys(data).length === 0);
 
-// A stored scene may hold its collaborators as an object; the canvas needs a list there.
-function withCollaboratorList(scene: Scene): Scene {
-  const appState = scene.appState;
-  if (appState && !Array.isArray(appState.collaborators)) {
-    return { ...scene, appState: { ...appState, collaborators: [] } };
-  }
-  return scene;
-}
-
 export function DesignView({ item }: { item: KnowledgeItemWithFile }) {
   const filePath = item.file?.filePath ?? "";
-  const scene = useJsonFile<Scene>(filePath, { enabled: !!filePath });
+  const scene = useJsonFile<DrawingScene>(filePath, { enabled: !!filePath });
   const header = (
     <ItemView item={item}>
       <KindBadge>{item.knowledgeItem.format || "excalidraw"}</KindBadge>

@@ -2,12 +2,10 @@ import { useRef } from "react";
 import { Excalidraw, Footer, MainMenu } from "@excalidraw/excalidraw";
 import type { ExcalidrawImperativeAPI, ExcalidrawInitialDataState } from "@excalidraw/excalidraw/types";
 import "@excalidraw/excalidraw/index.css";
-
-/** A stored drawing scene document: elements, appState, files and whatever else it holds. */
-export type SceneDocument = Record<string, unknown> & { appState?: Record<string, unknown> };
+import type { DrawingScene } from "@/components/design/scene";
 
 export interface DesignViewerProps {
-  initialData: SceneDocument;
+  initialData: DrawingScene;
   theme?: "dark" | "light";
   showUI?: boolean;
 }
