@@ -1,10 +1,10 @@
 #include "auth/login.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <thread>
 #include <vector>
 
 #include "auth/answer_page.h"
@@ -19,11 +19,12 @@
 namespace quillmark::auth {
 namespace {
 
-std::atomic<std::chrono::milliseconds::rep> check_interval_ms{kCallbackCheckInterval.count()};
+std::atomic<std::chrono::milliseconds::rep> callback_timeout_ms{kCallbackTimeout.count()};
 
 // The redirect address handed over by the callback server, empty until it arrives.
 struct CallbackSlot {
   std::mutex mutex;
+  std::condition_variable arrived;
   std::optional<std::string> url;
 };
 
@@ -39,7 +40,7 @@ std::string authorize_address(const http::Url& base, const AuthConfig& config,
       {"code_challenge_method", "S256"},
       {"state", state},
   };
-  if (config.audience) pairs.emplace_back("audience", *config.audience);  // append_audience_param
+  if (config.audience) pairs.emplace_back("audience", *config.audience);
   std::string address = base.text();
   if (!base.has_query) {
     address += "?";
@@ -58,22 +59,17 @@ Status shell_open(shell::App& app, const std::string& address) {
   return app.opener().open_url(address);
 }
 
-// Looks for the callback once an interval; stops the server on both ways out.
+// Waits for the server's hand-over; stops the server on both ways out.
 Result<std::string> wait_for_callback(CallbackSlot& slot, std::uint16_t port) {
-  for (std::uint32_t empty_checks = 0;;) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(check_interval_ms.load()));
-    std::unique_lock lock(slot.mutex);
-    if (slot.url) {
-      std::string url = *slot.url;
-      lock.unlock();
-      (void)shell::oauth::stop_callback_server(port);
-      return url;
-    }
-    if (++empty_checks >= kCallbackCheckLimit) {
-      (void)shell::oauth::stop_callback_server(port);
-      return Error("OAuth timeout - no response received");
-    }
-  }
+  std::unique_lock lock(slot.mutex);
+  const bool handed_over =
+      slot.arrived.wait_for(lock, std::chrono::milliseconds(callback_timeout_ms.load()),
+                            [&] { return slot.url.has_value(); });
+  std::optional<std::string> url = std::move(slot.url);
+  lock.unlock();
+  (void)shell::oauth::stop_callback_server(port);
+  if (!handed_over) return Error("OAuth timeout - no response received");
+  return std::move(*url);
 }
 
 std::optional<std::string> first_value(
@@ -94,8 +90,8 @@ Error state_mismatch_error() { return Error("State parameter mismatch - possible
 
 }  // namespace
 
-void set_callback_check_interval_for_tests(std::chrono::milliseconds interval) {
-  check_interval_ms.store(interval.count());
+void set_callback_timeout_for_tests(std::chrono::milliseconds timeout) {
+  callback_timeout_ms.store(timeout.count());
 }
 
 Result<std::string> login(shell::App& app, const AuthConfig& config) {
@@ -108,9 +104,12 @@ Result<std::string> login(shell::App& app, const AuthConfig& config) {
   auto slot = std::make_shared<CallbackSlot>();
   auto started = shell::oauth::start_callback_server(
       std::vector<std::uint16_t>(std::begin(kCallbackPorts), std::end(kCallbackPorts)),
-      auth_success_html(), [slot](std::string full_url) {  // serve_oauth_callback
-        std::lock_guard lock(slot->mutex);
-        slot->url = std::move(full_url);
+      auth_success_html(), [slot](std::string full_url) {
+        {
+          std::lock_guard lock(slot->mutex);
+          slot->url = std::move(full_url);
+        }
+        slot->arrived.notify_one();
       });
   if (!started) return Error("Failed to start OAuth server: " + started.error().outermost());
   const std::uint16_t port = started.value();

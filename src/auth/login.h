@@ -17,13 +17,12 @@ namespace quillmark::auth {
 
 // The callback ports, tried in order.
 inline constexpr std::uint16_t kCallbackPorts[] = {8000, 8001, 8002};
-// How often the wait looks for the callback, and how many empty looks end it.
-inline constexpr std::chrono::milliseconds kCallbackCheckInterval{1000};
-inline constexpr std::uint32_t kCallbackCheckLimit = 300;
+// How long the sign-in waits for the callback server to hand over the redirect.
+inline constexpr std::chrono::milliseconds kCallbackTimeout{300'000};
 
 Result<std::string> login(shell::App& app, const AuthConfig& config);
 
-// Tests shorten the wait between looks; the program keeps kCallbackCheckInterval.
-void set_callback_check_interval_for_tests(std::chrono::milliseconds interval);
+// Tests of the time-out shorten the wait; the program keeps kCallbackTimeout.
+void set_callback_timeout_for_tests(std::chrono::milliseconds timeout);
 
 }  // namespace quillmark::auth

@@ -99,9 +99,10 @@ std::string lower(std::string_view text) {
 // The charset parameter of a Content-Type value, lower case, without quotes.
 std::string charset_of(std::string_view content_type) {
   const std::string lowered = lower(content_type);
-  const auto at = lowered.find("charset=");
+  constexpr std::string_view kParameter = "charset=";
+  const auto at = lowered.find(kParameter);
   if (at == std::string::npos) return {};
-  std::string value = lowered.substr(at + 8);
+  std::string value = lowered.substr(at + kParameter.size());
   const auto end = value.find_first_of("; \t");
   if (end != std::string::npos) value.resize(end);
   if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {

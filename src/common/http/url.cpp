@@ -67,8 +67,9 @@ Result<Url> parse_url(std::string_view text) {
     url.scheme += to_lower(c);
   }
   std::string_view rest = text.substr(colon + 1);
-  if (!rest.starts_with("//")) return Error("invalid scheme");
-  rest.remove_prefix(2);
+  constexpr std::string_view kAuthorityMark = "//";
+  if (!rest.starts_with(kAuthorityMark)) return Error("invalid scheme");
+  rest.remove_prefix(kAuthorityMark.size());
 
   if (const auto hash = rest.find('#'); hash != std::string_view::npos) rest = rest.substr(0, hash);
   const auto authority_end = rest.find_first_of("/?");

@@ -108,7 +108,8 @@ std::vector<Json> app_folders(const char* suffix) {
 std::string plugin_of(std::string_view identifier) {
   auto last = identifier.rfind(':');
   auto plugin = identifier.substr(0, last);
-  if (plugin.starts_with("core:")) plugin.remove_prefix(5);
+  constexpr std::string_view kCorePrefix = "core:";
+  if (plugin.starts_with(kCorePrefix)) plugin.remove_prefix(kCorePrefix.size());
   return std::string(plugin);
 }
 

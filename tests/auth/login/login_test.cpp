@@ -46,7 +46,6 @@ class LoginTest : public SignInTest {
  protected:
   void SetUp() override {
     SignInTest::SetUp();
-    auth::set_callback_check_interval_for_tests(std::chrono::milliseconds(20));
     browser_ = std::make_unique<FakeBrowser>(service_->certificates().ca_certificate);
     app_ = std::make_shared<TestApp>();
     app_->browser().open = [this](const std::string& url) { return browser_->open(url, rewrite_); };
@@ -54,7 +53,7 @@ class LoginTest : public SignInTest {
   void TearDown() override {
     browser_->join();
     for (std::uint16_t port : auth::kCallbackPorts) EXPECT_TRUE(port_is_free(port)) << port;
-    auth::set_callback_check_interval_for_tests(auth::kCallbackCheckInterval);
+    auth::set_callback_timeout_for_tests(auth::kCallbackTimeout);
     SignInTest::TearDown();
   }
 
@@ -205,7 +204,7 @@ TEST_F(LoginTest, NoFreeCallbackPortFailsWithTheSystemsError) {
 }
 
 TEST_F(LoginTest, NoCallbackTimesOutAndFreesThePort) {
-  auth::set_callback_check_interval_for_tests(std::chrono::milliseconds(2));
+  auth::set_callback_timeout_for_tests(std::chrono::milliseconds(600));
   app_->browser().open = [](const std::string&) { return ok_status(); };  // never calls back
   Answer answer = login();
   EXPECT_FALSE(answer.ok);
