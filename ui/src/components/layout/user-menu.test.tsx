@@ -137,7 +137,7 @@ describe("UserMenu version and update check", () => {
     const trigger = await signedInAs(testUser, {}, { "plugin:app|version": "not allowed" });
     const menu = await openMenu(trigger);
     expect(within(menu).queryByText(/App version/)).not.toBeInTheDocument();
-    expect(within(menu).queryByRole("button", { name: "Check for updates" })).not.toBeInTheDocument();
+    expect(within(menu).queryByRole("menuitem", { name: "Check for updates" })).not.toBeInTheDocument();
     expect(console.error).not.toHaveBeenCalled();
   });
 
@@ -151,7 +151,7 @@ describe("UserMenu version and update check", () => {
       "plugin:app|version": () => version,
     });
     const menu = await openMenu(trigger, events);
-    const button = await within(menu).findByRole("button", { name: "Check for updates" });
+    const button = await within(menu).findByRole("menuitem", { name: "Check for updates" });
     expect(within(menu).getByText("App version 0.1.31")).toBeInTheDocument();
     expect(button).toHaveAttribute("title", "Check for updates");
 
@@ -177,7 +177,7 @@ describe("UserMenu version and update check", () => {
       check_for_updates: "Download request failed with status: 404",
     });
     const menu = await openMenu(trigger);
-    const button = await within(menu).findByRole("button", { name: "Check for updates" });
+    const button = await within(menu).findByRole("menuitem", { name: "Check for updates" });
     await userEvent.click(button);
     await waitFor(() =>
       expect(console.error).toHaveBeenCalledWith(
@@ -188,6 +188,17 @@ describe("UserMenu version and update check", () => {
     expect(button).toBeEnabled();
     await userEvent.click(button);
     await waitFor(() => expect(callsOf("check_for_updates")).toHaveLength(2));
+  });
+  it("is reached from the keyboard: End moves to the update button and Enter starts a check", async () => {
+    const trigger = await signedInAs(testUser, { check_for_updates: null });
+    const menu = await openMenu(trigger);
+    const button = await within(menu).findByRole("menuitem", { name: "Check for updates" });
+    await userEvent.keyboard("{End}");
+    expect(button).toHaveFocus();
+    await userEvent.keyboard("{Enter}");
+    await waitFor(() => expect(callsOf("plugin:app|version")).toHaveLength(2));
+    expect(callsOf("check_for_updates")).toHaveLength(1);
+    expect(screen.getByRole("menu")).toBeInTheDocument();
   });
 });
 

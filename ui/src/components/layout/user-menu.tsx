@@ -1,3 +1,4 @@
+import * as DropdownMenuPrimitive from "@radix-ui/react-dropdown-menu";
 import { BadgeCheck, LogOut, RefreshCw, Settings, Sparkles } from "lucide-react";
 import { useNavigate } from "react-router";
 import { useAuth } from "@/auth/use-auth";
@@ -118,17 +119,26 @@ export function UserMenu() {
                 <DropdownMenuSeparator />
                 <div className="text-muted-foreground flex items-center justify-between gap-2 px-2 py-1.5 text-xs">
                   <span>App version {version}</span>
-                  <Button
-                    variant="ghost"
-                    size="icon"
-                    className="size-6"
-                    title="Check for updates"
-                    aria-label="Check for updates"
+                  {/* A menu entry of its own, so the arrow keys reach it; the menu stays open. */}
+                  <DropdownMenuPrimitive.Item
+                    asChild
                     disabled={isChecking}
-                    onClick={() => void checkForUpdates()}
+                    onSelect={(event) => {
+                      event.preventDefault();
+                      void checkForUpdates();
+                    }}
                   >
-                    <RefreshCw className={cn("size-3", isChecking && "animate-spin")} />
-                  </Button>
+                    <Button
+                      variant="ghost"
+                      size="icon"
+                      className="data-[highlighted]:bg-accent size-6"
+                      title="Check for updates"
+                      aria-label="Check for updates"
+                      disabled={isChecking}
+                    >
+                      <RefreshCw className={cn("size-3", isChecking && "animate-spin")} />
+                    </Button>
+                  </DropdownMenuPrimitive.Item>
                 </div>
               </>
             )}
