@@ -1,15 +1,15 @@
-// Start-up benchmark: how long build/quillmark takes from its start to the first render of
-// the login page, and how much memory all its processes (the program and WebKit's web and
+// Start-up benchmark: how long build/quillmark takes from its start until the login page
+// is laid out, and how much memory all its processes (the program and WebKit's web and
 // network processes) hold then, beside WebKitGTK's MiniBrowser loading the same dist/
-// over loopback HTTP up to the same render. See bench/README.md.
+// over loopback HTTP up to the same point. See bench/README.md.
 //
 //   xvfb-run -a -s "-screen 0 1920x1080x24" node bench/startup/startup_bench.mjs [--runs N]
 //       [--program build/quillmark] [--dist dist] [--minibrowser PATH]
 //
 // Both browsers are started the same way, by WebKitWebDriver in a fresh home each run, and
-// "first render" is the same check for both: the page's "Sign in securely" button exists
-// and has been laid out with a size. The clock runs from the session request, which
-// launches the browser, to the first poll that sees the button.
+// "laid out" is the same check for both (layout, not first paint): the page's "Sign in
+// securely" button exists and has been laid out with a size. The clock runs from the
+// session request, which launches the browser, to the first poll that sees the button.
 
 import { spawn } from 'node:child_process';
 import { mkdir, mkdtemp, readFile, readdir, rm } from 'node:fs/promises';
