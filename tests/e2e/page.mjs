@@ -56,17 +56,25 @@ export async function typeInto(program, label, text) {
   return id;
 }
 
+/** Empties the field with the keyboard (select all, then delete), as React sees typing. */
 export async function clearField(program, label) {
   const id = await fieldByLabel(program, label);
-  await program.command('POST', `/element/${id}/clear`, {});
+  await program.command('POST', `/element/${id}/click`, {});
+  await pressChord(program, CONTROL, 'a');
+  await program.command('POST', `/element/${id}/value`, { text: '\uE003' });
   return id;
 }
 
-/** Key presses into whatever has the focus; `keys` as WebDriver key values. */
-export async function pressKeys(program, keys) {
-  const actions = [];
-  for (const key of keys) actions.push({ type: 'keyDown', value: key }, { type: 'keyUp', value: key });
+export const CONTROL = '\uE009';
+
+/** Keys held together and let go in reverse, into whatever has the focus (WebDriver key values). */
+export async function pressChord(program, ...keys) {
+  const actions = [
+    ...keys.map((value) => ({ type: 'keyDown', value })),
+    ...keys.reverse().map((value) => ({ type: 'keyUp', value })),
+  ];
   await program.command('POST', '/actions', { actions: [{ type: 'key', id: 'keyboard', actions }] });
+  await program.command('DELETE', '/actions');
 }
 
 /** A pointer drag across the element, between points given as fractions of its size. */
@@ -103,10 +111,37 @@ export async function navigate(program, path) {
     `history.pushState({}, '', arguments[0]); dispatchEvent(new PopStateEvent('popstate'));`,
     [path],
   );
-  await until(`the page ${path}`, async () => (await program.execute('return location.pathname;')) === path);
+  await untilPath(program, path);
 }
 
 export const pageText = (program) => program.execute('return document.body.innerText;');
 
 export const untilText = (program, text, timeoutMs) =>
   until(`the text ${text}`, async () => (await pageText(program)).includes(text), timeoutMs);
+
+/** The titles in the sidebar's item list, as painted. */
+export const listedTitles = (program) =>
+  program.execute(
+    `return Array.from(document.querySelectorAll(
+       '[data-testid=knowledge-item-list] [data-sidebar=menu-button]'), (entry) => entry.textContent);`,
+  );
+
+export const untilListed = (program, title, listed = true) =>
+  until(`${title} ${listed ? 'in' : 'gone from'} the item list`, async () =>
+    (await listedTitles(program)).includes(title) === listed,
+  );
+
+export const untilPath = (program, path) =>
+  until(`the page ${path}`, async () => (await program.execute('return location.pathname;')) === path);
+
+/** Toasts sit over the top right of the page, where the item headers keep their actions. */
+export const untilToastsGone = (program) =>
+  until('the toasts to go', () => program.execute("return !document.querySelector('[data-sonner-toast]');"));
+
+/** A screenshot of what is painted once the page has caught up with its last change. */
+export async function paintedScreenshot(program, name) {
+  await program.executeAsync(
+    'const done = arguments[0]; requestAnimationFrame(() => requestAnimationFrame(() => done()));',
+  );
+  return program.screenshot(name);
+}

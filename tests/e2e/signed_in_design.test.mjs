@@ -3,11 +3,27 @@
 
 import assert from 'node:assert/strict';
 import { readFile, stat } from 'node:fs/promises';
+import { execFile } from 'node:child_process';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
+import { promisify } from 'node:util';
 
-import { byButton, click, clickButton, drag, navigate, typeInto, untilText, waitFor } from './page.mjs';
+import {
+  click,
+  clickButton,
+  drag,
+  navigate,
+  paintedScreenshot,
+  typeInto,
+  untilListed,
+  untilPath,
+  untilText,
+  untilToastsGone,
+  waitFor,
+} from './page.mjs';
 import { SignedInHome, devUser, invokeOk, until, withSignedIn } from './signed_in.mjs';
+
+const run = promisify(execFile);
 
 let home;
 before(async () => (home = await SignedInHome.start()));
@@ -20,6 +36,20 @@ const listDesigns = (program) =>
     offset: 0,
     filters: { knowledgeItemType: 'design' },
   });
+
+const itemWithFile = (program, id) =>
+  invokeOk(program, 'get_knowledge_item_with_file', { userId: devUser.sub, id });
+
+// Rows of the program's own database, read beside the running program.
+async function query(dataDir, sql) {
+  const { stdout } = await run('python3', [
+    '-c',
+    'import json, sqlite3, sys; print(json.dumps(sqlite3.connect(sys.argv[1]).execute(sys.argv[2]).fetchall()))',
+    path.join(dataDir, 'quillmark.sqlite'),
+    sql,
+  ]);
+  return JSON.parse(stdout);
+}
 
 // Width and height from a PNG's header, after checking its signature.
 function pngSize(bytes) {
@@ -62,7 +92,7 @@ test('a drawing is exported, saved to a file and created as a design item', asyn
 
     await click(program, 'the rectangle tool', "//label[.//input[@data-testid='toolbar-rectangle']]");
     await drag(program, canvas, [0.3, 0.3], [0.6, 0.6]);
-    await program.screenshot('design-editor');
+    await paintedScreenshot(program, 'design-editor');
 
     await clickButton(program, 'Export as PNG');
     await untilText(program, 'Design exported as PNG');
@@ -80,10 +110,13 @@ test('a drawing is exported, saved to a file and created as a design item', asyn
 
     // The tab that shows the editor has the same name.
     await click(program, 'the submit button', "//button[@type='submit' and normalize-space(.)='Create Design']");
-    await until('the design list', async () => (await program.execute('return location.pathname;')) === '/items/design');
+    await untilPath(program, '/items/design');
+    await untilListed(program, 'Flow: main');
     const [item] = await listDesigns(program);
     assert.equal(item.title, 'Flow: main');
     assert.equal(JSON.parse(item.content).elements.length, 1);
+    const created = await itemWithFile(program, item.id);
+    assert.equal(created.file.originalName, 'Flow__main.excalidraw');
 
     const dialogs = await program.shownDialogs();
     assert.equal(dialogs.length, 2, JSON.stringify(dialogs));
@@ -91,5 +124,29 @@ test('a drawing is exported, saved to a file and created as a design item', asyn
     assert.match(JSON.stringify(dialogs[1]), /Save Excalidraw Design/);
     assert.match(JSON.stringify(dialogs[1]), /Flow__main\.excalidraw/);
     assert.deepEqual(await program.execute('return window.__refused;'), []);
+
+    // Opened again, the details save without a new upload: the item keeps its one file.
+    await navigate(program, `/items/design/${item.id}/edit`);
+    await untilText(program, 'Previously uploaded file');
+    await untilText(program, created.file.id);
+    await typeInto(program, 'Description', 'The main flow');
+    await clickButton(program, 'Update Design');
+    await untilPath(program, '/items/design');
+    await untilText(program, 'Design updated successfully!');
+    const updated = await itemWithFile(program, item.id);
+    assert.equal(updated.knowledgeItem.description, 'The main flow');
+    assert.equal(updated.file.id, created.file.id);
+    assert.deepEqual(await query(home.dataDir, 'SELECT id FROM files'), [[created.file.id]]);
+    assert.equal((await program.shownDialogs()).length, 2, 'no dialog for the second save');
+
+    await navigate(program, `/items/design/${item.id}/edit`);
+    await untilToastsGone(program);
+    await clickButton(program, 'Delete design');
+    await untilText(program, 'This action cannot be undone.');
+    await click(program, 'the confirmation', "//*[@role='alertdialog']//button[normalize-space(.)='Delete']");
+    await untilPath(program, '/items/design');
+    await untilListed(program, 'Flow: main', false);
+    assert.equal(await invokeOk(program, 'get_knowledge_item', { userId: devUser.sub, id: item.id }), null);
+    assert.deepEqual(await query(home.dataDir, `SELECT count(*) FROM knowledge_items WHERE id = '${item.id}'`), [[0]]);
   });
 });

@@ -156,6 +156,18 @@ describe("the common header", () => {
     );
   });
 
+  it("a failed star leaves the item as it was: still unstarred, and nothing is read again", async () => {
+    await openItem(itemWithFile(), { toggle_knowledge_item_as_favourite: () => Promise.reject("knowledge item not found") });
+    await userEvent.click(await screen.findByRole("button", { name: "Star" }));
+    await waitFor(() => expect(console.error).toHaveBeenCalledWith("Failed to toggle a knowledge item as favorite", "knowledge item not found"));
+    const reads = callsOf("get_knowledge_item_with_file").length;
+    await userEvent.click(screen.getByRole("button", { name: "Star" }));
+    await waitFor(() => expect(callsOf("toggle_knowledge_item_as_favourite")).toHaveLength(2));
+    expect(screen.getByRole("button", { name: "Star" })).toBeInTheDocument();
+    expect(screen.queryByRole("button", { name: "Unstar" })).not.toBeInTheDocument();
+    expect(callsOf("get_knowledge_item_with_file")).toHaveLength(reads);
+  });
+
   it("edit goes to the item's edit page", async () => {
     await openItem(itemWithFile({ knowledgeItemType: "codeSnippet", language: "go" }), {}, "/items/code-snippet/item-1");
     await userEvent.click(await screen.findByRole("button", { name: "Edit" }));

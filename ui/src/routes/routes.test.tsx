@@ -44,7 +44,7 @@ beforeEach(() => {
 });
 
 async function signedInAt(path: string) {
-  answerCommands(signedInBackEnd());
+  answerCommands({ ...signedInBackEnd(), get_knowledge_item_with_file: null });
   renderApp("/");
   await screen.findByText("Knowledge Hub");
   act(() => void probe.navigate(path));
@@ -65,9 +65,9 @@ describe("path helpers", () => {
 
 describe("route table when signed in", () => {
   it.each([
-    ["/items/code-snippet/create", "Create"],
+    ["/items/code-snippet/create", "Create Code Snippet"],
     ["/items/code-snippet/abc", "Error Loading Knowledge Item"],
-    ["/items/code-snippet/abc/edit", "Edit"],
+    ["/items/code-snippet/abc/edit", "Edit Code Snippet"],
     ["/items", "Knowledge Hub"],
     ["/items/note", "Note"],
     ["/account", "Account"],

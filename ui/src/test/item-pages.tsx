@@ -1,6 +1,8 @@
 import { act, screen } from "@testing-library/react";
+import { beforeEach, vi } from "vitest";
 import {
   answerCommands,
+  invokeMock,
   probe,
   renderApp,
   signedInBackEnd,
@@ -22,4 +24,14 @@ export async function openAt(path: string) {
   renderApp("/");
   await screen.findByText("Knowledge Hub");
   act(() => void probe.navigate(path));
+}
+
+/** Before each test of the file: a fresh IPC mock, the pages' console lines kept quiet. */
+export function freshBackEndEachTest(alsoReset?: () => void) {
+  beforeEach(() => {
+    invokeMock().mockReset();
+    vi.spyOn(console, "log").mockImplementation(() => {});
+    vi.spyOn(console, "error").mockImplementation(() => {});
+    alsoReset?.();
+  });
 }

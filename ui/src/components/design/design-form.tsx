@@ -1,15 +1,18 @@
 import { useState } from "react";
-import { useForm } from "react-hook-form";
 import type { z } from "zod";
-import { standardSchemaResolver } from "@hookform/resolvers/standard-schema";
 import { File, FolderOpen, Loader2, Save, X } from "lucide-react";
 import { toast } from "sonner";
-import { TagsInput } from "@/components/forms/tags-input";
+import { useItemForm } from "@/components/forms/use-item-form";
+import { DescriptionField, TagsField, TitleField } from "@/components/item-forms/item-fields";
 import { Button } from "@/components/ui/button";
-import { ItemFormField } from "@/components/forms/item-form-field";
-import { Form, FormDescription, FormField, FormItem, FormLabel, FormMessage } from "@/components/ui/form";
-import { Input } from "@/components/ui/input";
-import { Textarea } from "@/components/ui/textarea";
+import {
+  Form,
+  FormDescription,
+  FormField,
+  FormItem,
+  FormLabel,
+  FormMessage,
+} from "@/components/ui/form";
 import { useAddFile } from "@/hooks/use-knowledge-items";
 import { openFileDialog, saveFileDialog, writeTextFile } from "@/lib/shell";
 import { DesignSchema, type DesignFormData } from "@/models/item-schemas";
@@ -54,15 +57,11 @@ export function DesignForm({
   source = "upload",
   excalidrawData,
 }: DesignFormProps) {
-  const form = useForm<DesignFormData, unknown, DesignFormValues>({
-    resolver: standardSchemaResolver(DesignSchema),
-    mode: "onChange",
-    defaultValues: {
-      title: initialValues?.title ?? "",
-      description: initialValues?.description ?? "",
-      tags: initialValues?.tags ?? [],
-      fileId: initialValues?.fileId ?? "",
-    },
+  const form = useItemForm(DesignSchema, {
+    title: initialValues?.title ?? "",
+    description: initialValues?.description ?? "",
+    tags: initialValues?.tags ?? [],
+    fileId: initialValues?.fileId ?? "",
   });
   const addFile = useAddFile();
   const startingFile =
@@ -168,47 +167,17 @@ export function DesignForm({
   return (
     <Form {...form}>
       <form onSubmit={submit} className="mx-auto flex w-full max-w-2xl flex-col gap-6">
-        <ItemFormField
-          control={form.control}
-          name="title"
-          label="Title *"
+        <TitleField
+          placeholder="Enter a title for your design"
           description="A clear title helps you find this design later"
-        >
-          {(field) => (
-            <Input placeholder="Enter a title for your design" disabled={busy} {...field} />
-          )}
-        </ItemFormField>
-        <ItemFormField
-          control={form.control}
-          name="description"
-          label="Description"
+          disabled={busy}
+        />
+        <DescriptionField
+          placeholder="Add a description or notes about this design"
           description="Provide context or usage notes for this design"
-        >
-          {(field) => (
-            <Textarea
-              placeholder="Add a description or notes about this design"
-              className="max-h-[400px] min-h-[100px] resize-none"
-              disabled={busy}
-              {...field}
-              value={field.value ?? ""}
-            />
-          )}
-        </ItemFormField>
-        <ItemFormField
-          control={form.control}
-          name="tags"
-          label="Tags"
-          description="Tags help organize and find your designs later"
-        >
-          {(field) => (
-            <TagsInput
-              id="tags"
-              placeholder="Add tags and press Enter"
-              value={field.value ?? []}
-              onChange={field.onChange}
-            />
-          )}
-        </ItemFormField>
+          disabled={busy}
+        />
+        <TagsField description="Tags help organize and find your designs later" />
         <FormField
           control={form.control}
           name="fileId"

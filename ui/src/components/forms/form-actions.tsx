@@ -5,7 +5,8 @@ import { Button } from "@/components/ui/button";
 /**
  * The foot of a create or edit form: "Cancel" and the submit button. Submitting is possible
  * only while the form is valid and no save is pending; a pending save shows a spinning
- * loader in place of the icon, with `pendingLabel` when the page has one.
+ * loader in place of the icon, with `pendingLabel` when the page has one. With
+ * `requireChange` (the edit pages), an unchanged form cannot be submitted either.
  */
 export function FormActions({
   submitLabel,
@@ -13,14 +14,16 @@ export function FormActions({
   isPending,
   onCancel,
   icon: Icon = Save,
+  requireChange = false,
 }: {
   submitLabel: string;
   pendingLabel?: string;
   isPending: boolean;
   onCancel: () => void;
   icon?: LucideIcon;
+  requireChange?: boolean;
 }) {
-  const { isValid } = useFormState();
+  const { isValid, isDirty } = useFormState();
   return (
     <div className="flex justify-end gap-2">
       <Button type="button" variant="outline" onClick={onCancel} disabled={isPending}>
@@ -29,7 +32,7 @@ export function FormActions({
       </Button>
       <Button
         type="submit"
-        disabled={!isValid || isPending}
+        disabled={!isValid || isPending || (requireChange && !isDirty)}
         aria-label={isPending && !pendingLabel ? submitLabel : undefined}
       >
         {isPending ? <Loader2 className="animate-spin" aria-hidden /> : <Icon aria-hidden />}

@@ -1,8 +1,8 @@
 import { screen, waitFor, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
-import { beforeEach, describe, expect, it, vi } from "vitest";
+import { describe, expect, it, vi } from "vitest";
 import { callsOf, invokeMock, probe, testUser, type Answer } from "@/test/app-harness";
-import { itemBackEnd, openAt } from "@/test/item-pages";
+import { freshBackEndEachTest, itemBackEnd, openAt } from "@/test/item-pages";
 import { canvas, rectangle } from "@/test/excalidraw-mock";
 
 vi.mock("@/lib/ipc", () => ({ invoke: vi.fn() }));
@@ -10,12 +10,7 @@ vi.mock("@excalidraw/excalidraw", () => import("@/test/excalidraw-mock"));
 
 const fileId = "01a28cc4-ef2c-75fb-b88f-a629730a0a71";
 
-beforeEach(() => {
-  canvas.reset();
-  invokeMock().mockReset();
-  vi.spyOn(console, "log").mockImplementation(() => {});
-  vi.spyOn(console, "error").mockImplementation(() => {});
-});
+freshBackEndEachTest(() => canvas.reset());
 
 function backEnd(answers: Record<string, Answer> = {}, rejects: Record<string, string> = {}) {
   itemBackEnd(

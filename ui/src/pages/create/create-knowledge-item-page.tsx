@@ -1,25 +1,15 @@
-import type { ComponentType } from "react";
 import { useParams } from "react-router";
-import { slugToType, type KnowledgeItemType } from "@/models/knowledge-item-type";
-import { NotBuiltPage } from "../not-built-page";
+import { formKindOf } from "@/components/item-forms/item-form-kinds";
+import { KnowledgeItemType, slugToType } from "@/models/knowledge-item-type";
 import { CreateDesignPage } from "./create-design-page";
+import { CreateItemPage } from "./create-item-page";
 import { UnexpectedErrorCard } from "./unexpected-error-card";
 
-// The create pages of the other kinds take these places when they are built.
-const NotBuiltCreatePage = () => <NotBuiltPage title="Create" />;
-
-const createPages: Partial<Record<KnowledgeItemType, ComponentType>> = {
-  codeSnippet: NotBuiltCreatePage,
-  link: NotBuiltCreatePage,
-  documentation: NotBuiltCreatePage,
-  design: CreateDesignPage,
-  note: NotBuiltCreatePage,
-  openapi: NotBuiltCreatePage,
-};
-
-/** The create route's page, picked by the kind's slug. */
+/** The create route's page, picked by the kind's slug; runbooks and repositories have none. */
 export function CreateKnowledgeItemPage() {
   const type = slugToType(useParams()["item-type"]);
-  const Page = type && createPages[type];
-  return Page ? <Page /> : <UnexpectedErrorCard />;
+  if (type === KnowledgeItemType.Design) return <CreateDesignPage />;
+  const kind = formKindOf(type);
+  // Keyed by the kind, so another kind's page starts with a form of its own.
+  return kind ? <CreateItemPage key={kind.type} kind={kind} /> : <UnexpectedErrorCard />;
 }

@@ -1,0 +1,90 @@
+import { useEffect, useRef } from "react";
+import { useNavigate, useParams } from "react-router";
+import type { FieldValues } from "react-hook-form";
+import { toast } from "sonner";
+import type { z } from "zod";
+import { ErrorAlert } from "@/components/error-alert";
+import { useItemForm } from "@/components/forms/use-item-form";
+import { ItemFormCard } from "@/components/item-forms/item-form-card";
+import { editTexts, withProject, type ItemFormKind } from "@/components/item-forms/item-form-kinds";
+import { Spinner } from "@/components/spinner";
+import { useKnowledgeItemWithFile, useUpdateKnowledgeItem } from "@/hooks/use-knowledge-items";
+import type { KnowledgeItem } from "@/models/knowledge-item";
+import { itemsPath } from "@/routes/paths";
+import { ProjectStore } from "@/stores/project-store";
+
+interface EditPageProps<S extends z.ZodType<FieldValues, FieldValues>> {
+  kind: ItemFormKind<S>;
+}
+
+/** An edit page: the item's values in its kind's form, sent back as an update. */
+export function EditItemPage<S extends z.ZodType<FieldValues, FieldValues>>(props: EditPageProps<S>) {
+  const id = useParams().id ?? "";
+  const query = useKnowledgeItemWithFile(id);
+  if (query.isLoading) return <Spinner loading fullScreen />;
+  if (query.isError) return <ErrorAlert errorMessage={editTexts(props.kind).loadFailure} />;
+  return <EditItemForm {...props} id={id} item={query.data?.knowledgeItem ?? null} />;
+}
+
+function EditItemForm<S extends z.ZodType<FieldValues, FieldValues>>({
+  kind,
+  id,
+  item,
+}: EditPageProps<S> & { id: string; item: KnowledgeItem | null }) {
+  const navigate = useNavigate();
+  const texts = editTexts(kind);
+  const activeProjectId = ProjectStore((state) => state.activeProject?.id);
+  const startingValues = () =>
+    withProject(item ? kind.itemValues(item) : kind.emptyValues, item?.projectId ?? activeProjectId);
+  const form = useItemForm(kind.schema, startingValues());
+  const updateItem = useUpdateKnowledgeItem();
+  const kindPage = itemsPath(kind.type);
+
+  // The query keeps its earlier data when a refresh brings equal values, so only a real
+  // change of the item (or of the active project) resets the form.
+  const started = useRef(false);
+  useEffect(() => {
+    if (!started.current) {
+      started.current = true;
+      return;
+    }
+    if (kind.followsItem) form.reset(startingValues());
+  }, [item, activeProjectId]);
+
+  const submit = (values: z.output<S>) => {
+    if (!id) return;
+    try {
+      updateItem.mutate(
+        { id, formData: values },
+        {
+          onSuccess: () => {
+            toast.success(texts.successToast);
+            navigate(kindPage);
+          },
+          onError: (error) => {
+            toast.error(texts.failureToast);
+            console.error(texts.consoleMessage, error);
+          },
+        },
+      );
+    } catch (error) {
+      console.error("Error in form submission:", error);
+      toast.error("An unexpected error occurred");
+    }
+  };
+
+  return (
+    <ItemFormCard
+      knowledgeItemType={kind.type}
+      operation="Edit"
+      form={form}
+      onSubmit={submit}
+      onCancel={() => navigate(kindPage)}
+      submitLabel={texts.submitLabel}
+      pendingLabel={texts.pendingLabel}
+      isPending={updateItem.isPending}
+    >
+      <kind.Fields />
+    </ItemFormCard>
+  );
+}
