@@ -50,6 +50,11 @@ class TaskThreads {
     backlog_.push_back(std::move(task));
   }
 
+  std::size_t idle() {
+    std::lock_guard lock(mutex_);
+    return idle_.size();
+  }
+
  private:
   struct Runner {
     std::condition_variable wake;
@@ -162,6 +167,8 @@ Timers& timers() {
 }  // namespace
 
 void spawn(std::function<void()> task) { task_threads().spawn(std::move(task)); }
+
+std::size_t idle_task_threads() { return task_threads().idle(); }
 
 void spawn_after(std::chrono::steady_clock::duration delay, std::function<void()> task) {
   timers().add(delay, std::move(task));

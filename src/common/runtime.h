@@ -5,6 +5,7 @@
 // network), so the runtime is wider than the processor count.
 
 #include <chrono>
+#include <cstddef>
 #include <functional>
 #include <thread>
 
@@ -13,6 +14,9 @@ namespace quillmark::runtime {
 // Starts `task` on one of the runtime's task threads and returns at once: the thread that
 // became idle last, else a new one up to the runtime's width, else the first to finish.
 void spawn(std::function<void()> task);
+
+// How many task threads wait for their next task (a test waits for a thread to go idle).
+std::size_t idle_task_threads();
 
 // Spawns `task` once `delay` has passed. Tasks due at the same moment start in the order
 // they were scheduled.

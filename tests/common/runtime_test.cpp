@@ -62,9 +62,11 @@ TEST(RuntimeTest, NextTaskGoesToTheThreadThatFinishedLast) {
     done.wait_for(1);
     return id;
   };
+  // The task takes an idle thread or starts one; either way, once it has finished and its
+  // thread has gone idle, at least this many threads wait.
+  const std::size_t idle_after = std::max<std::size_t>(idle_task_threads(), 1);
   auto first = thread_of_a_task();
-  // The thread records its finish before it goes idle; give it a moment to get there.
-  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  while (idle_task_threads() < idle_after) std::this_thread::yield();
   EXPECT_EQ(thread_of_a_task(), first);
   EXPECT_NE(first, std::this_thread::get_id());
 }

@@ -19,33 +19,46 @@ const startDownload = (program, text, name) =>
     [text, name],
   );
 
-async function until(check) {
+async function until(what, check) {
   for (let i = 0; i < 100; i++) {
     if (await check()) return;
     await sleep(100);
   }
-  assert.fail('timed out');
+  assert.fail(`timed out waiting for ${what}`);
+}
+
+// Navigation decisions are taken in order: once a refusal asked for after an action is in
+// the log, the action has been decided.
+async function decided(program, tag) {
+  const address = `ftp://example.invalid/${tag}`;
+  await program.execute('location.href = arguments[0]', [address]);
+  await until('the refusal after ' + tag, async () =>
+    (await program.log()).includes(`Refused to navigate to ${address}`),
+  );
 }
 
 test('a page download asks where to save, proposing its own name', async (t) => {
-  await withProgram(t, { dialogAnswers: ['cancel'] }, async (program) => {
+  await withProgram(t, { dialogAnswers: ['cancel', 'cancel'] }, async (program) => {
     const target = path.join(program.home, 'saved.excalidraw');
     // Cancelled: nothing is written.
     await startDownload(program, 'first', 'design.excalidraw');
-    await until(async () => (await program.shownDialogs()).length === 1);
+    await until('the first dialog', async () => (await program.shownDialogs()).length === 1);
     const [shown] = await program.shownDialogs();
     assert.deepEqual(
       { type: shown.type, title: shown.title, defaultPath: shown.defaultPath },
       { type: 'save', title: 'Save File', defaultPath: 'design.excalidraw' },
     );
-    await sleep(500);
+    // The dialogs come one after the other: once the second is shown, the first download
+    // has been cancelled.
+    await startDownload(program, 'second', 'other.excalidraw');
+    await until('the second dialog', async () => (await program.shownDialogs()).length === 2);
     await assert.rejects(stat(target));
   });
   await withProgram(t, { dialogAnswers: [] }, async (program) => {
     const target = path.join(program.home, 'saved.excalidraw');
     await writeFile(path.join(program.dialogDir, 'answers'), `${target}\n`);
     await startDownload(program, '{"type":"excalidraw"}', '../../escape.excalidraw');
-    await until(async () => (await readFile(target, 'utf8').catch(() => '')) !== '');
+    await until('the saved file', async () => (await readFile(target, 'utf8').catch(() => '')) !== '');
     assert.equal(await readFile(target, 'utf8'), '{"type":"excalidraw"}');
     const [shown] = await program.shownDialogs();
     assert.equal(shown.defaultPath, 'escape.excalidraw', 'only the name is proposed');
@@ -57,16 +70,17 @@ test('the web view never leaves the application and opens no window', async (t) 
     // A marker that any navigation of the document would lose (the interface's own route
     // changes keep it).
     await program.execute('window.__stayed = true;');
-    for (const address of ['ftp://example.invalid/', 'file:///etc/hostname', 'app://other/']) {
+    const addresses = ['ftp://example.invalid/', 'file:///etc/hostname', 'app://other/'];
+    for (const [i, address] of addresses.entries()) {
       await program.execute('location.href = arguments[0]', [address]);
-      await sleep(300);
+      await decided(program, `after-${i}`);
       const where = await program.execute(
         "return { app: location.href.startsWith('app://localhost/'), stayed: !!window.__stayed };",
       );
       assert.deepEqual(where, { app: true, stayed: true }, address);
     }
     await program.execute("window.open('app://localhost/', '_blank')");
-    await sleep(300);
+    await decided(program, 'after-open');
     assert.equal((await program.command('GET', '/window/handles')).length, 1);
     assert.equal((await program.nativeWindows()).filter((w) => w.title === 'Quillmark').length, 1);
   });

@@ -18,6 +18,16 @@ async function until(what, check) {
   assert.fail(`timed out waiting for ${what}`);
 }
 
+// Navigation decisions are taken in order: once a refusal asked for after an action is in
+// the log, the action has been decided.
+async function decided(program, tag) {
+  const address = `ftp://example.invalid/${tag}`;
+  await program.execute('location.href = arguments[0]', [address]);
+  await until('the refusal after ' + tag, async () =>
+    (await program.log()).includes(`Refused to navigate to ${address}`),
+  );
+}
+
 const refused = (name) => ({
   ok: false,
   error: `Command ${name} not allowed by ACL`,
@@ -146,7 +156,7 @@ test('external links go to the system opener and the window stays on its page', 
     await until('the opener to record every link', async () =>
       (await opened()).length >= expected.length,
     );
-    await sleep(500);
+    await decided(program, 'after-links');
     assert.deepEqual((await opened()).sort(), [...expected].sort());
 
     const where = await program.execute(
@@ -244,12 +254,11 @@ test('the gate refuses commands outside the permission set, from the page', asyn
     for (const [name, args] of cases) {
       assert.deepEqual(await program.invoke(name, args), refused(name), name);
     }
-    // The refused close and retitle did nothing.
-    await sleep(300);
+    // Granted neighbours still work; once one has answered, every call before it is done,
+    // and the refused close and retitle did nothing.
+    assert.deepEqual(await program.invoke('plugin:app|name', {}), { ok: true, value: 'Quillmark' });
     const titles = (await program.nativeWindows()).map((w) => w.title);
     assert.ok(titles.includes('Quillmark'), JSON.stringify(titles));
     assert.ok(!titles.includes('Hijacked'));
-    // Granted neighbours still work.
-    assert.deepEqual(await program.invoke('plugin:app|name', {}), { ok: true, value: 'Quillmark' });
   });
 });

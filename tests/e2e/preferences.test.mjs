@@ -81,7 +81,13 @@ test('a first run saves both default files on close, and moving or resizing save
     const prompts = path.join(program.dataDir, 'system_prompts.json');
     await program.command('POST', '/window/rect', { x: 40, y: 30 });
     await program.command('POST', '/window/rect', { width: 900, height: 700 });
-    await sleep(500);
+    // The window reports its new size, and a call answered after that has seen every
+    // event before it.
+    await until('the new size', async () => {
+      const rect = await program.command('GET', '/window/rect');
+      return rect.width === 900 && rect.height === 700;
+    });
+    assert.equal((await program.invoke('plugin:app|name', {})).ok, true);
     assert.equal(await exists(preferences), false, 'moving or resizing wrote a file');
     assert.equal(await exists(prompts), false);
 

@@ -13,7 +13,7 @@
 #include "auth/auth_store.h"
 #include "common/secrets/sealing.h"
 #include "dev_signin/dev_signin_server.h"
-#include "shell/plugins/temp_home.h"
+#include "support/temp_home.h"
 
 namespace quillmark::testing {
 

@@ -20,6 +20,7 @@
 #include "contracts/support/uuid_v7.h"
 #include "db/connection/init.h"
 #include "lib/dispatch/command_table.h"
+#include "support/temp_home.h"
 
 namespace quillmark::testing {
 
@@ -48,13 +49,8 @@ class KbEnvironment {
 
  private:
   KbEnvironment() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "qm-kb-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) std::abort();
-    root_ = pattern;
-    data_home_ = root_ / "data";
-    setenv("XDG_DATA_HOME", data_home_.c_str(), 1);
-    setenv("HOME", root_.c_str(), 1);
-    app_data_ = data_home_ / "com.quillmark.app";
+    data_home_ = home_.root() / "data";
+    app_data_ = home_.app_data();
     database_ = app_data_ / "quillmark.sqlite";
     auto status = db::initialize_database(database_);
     if (!status) {
@@ -65,12 +61,8 @@ class KbEnvironment {
     commands::register_projects_commands(table_);
     commands::register_files_commands(table_);
   }
-  ~KbEnvironment() {
-    std::error_code ignored;
-    std::filesystem::remove_all(root_, ignored);
-  }
-
-  std::filesystem::path root_, data_home_, app_data_, database_;
+  quillmark::testing::TempHome home_;
+  std::filesystem::path data_home_, app_data_, database_;
   dispatch::CommandTable table_;
 };
 

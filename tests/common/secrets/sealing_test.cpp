@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "common/secrets/master_keys.h"
+#include "support/temp_home.h"
 
 namespace quillmark::secrets {
 namespace {
@@ -29,18 +30,7 @@ NonceSource counting_nonce() {
   };
 }
 
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "qm-secrets-XXXXXX").string();
-    path_ = ::mkdtemp(pattern.data());
-  }
-  ~TempDir() { fs::remove_all(path_); }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
+using quillmark::testing::TempDir;
 
 // A slot kept in memory, standing in for a Secret Service that answers or does not.
 class MemorySlot final : public KeySlot {

@@ -5,7 +5,7 @@
 #include <thread>
 
 #include "shell/dialogs/dialogs.h"
-#include "test_dir.h"
+#include "support/temp_home.h"
 
 namespace quillmark::shell {
 namespace {
@@ -26,7 +26,7 @@ MessageDialogOptions ok_cancel(std::string title) {
 }
 
 TEST(ScriptedDialogs, AnswersComeFromTheNextUnusedLineInOrder) {
-  TestDir dir;
+  testing::TempDir dir;
   write_answers(dir.path(), "cancel\n/tmp/picked.json\nok\n/tmp/out.excalidraw\n");
   auto dialogs = make_scripted_dialogs(dir.path());
 
@@ -45,7 +45,7 @@ TEST(ScriptedDialogs, AnswersComeFromTheNextUnusedLineInOrder) {
 }
 
 TEST(ScriptedDialogs, RecordsEachDialogAsOneJsonLine) {
-  TestDir dir;
+  testing::TempDir dir;
   auto dialogs = make_scripted_dialogs(dir.path());
   dialogs->message({"Database Error", "Failed to initialize database: x", MessageKind::Error,
                     MessageButtons::Ok});
@@ -73,7 +73,7 @@ TEST(ScriptedDialogs, MessageAnswerTable) {
       {MessageButtons::Ok, "cancel", true},           // OK is the only button there is
   };
   for (const auto& c : cases) {
-    TestDir dir;
+    testing::TempDir dir;
     write_answers(dir.path(), c.answer + "\n");
     MessageDialogOptions options{"T", "x", MessageKind::Info, c.buttons};
     EXPECT_EQ(make_scripted_dialogs(dir.path())->message(options), c.expected) << c.answer;
@@ -81,7 +81,7 @@ TEST(ScriptedDialogs, MessageAnswerTable) {
 }
 
 TEST(ScriptedDialogs, CountContinuesAcrossInstancesAndThreads) {
-  TestDir dir;
+  testing::TempDir dir;
   write_answers(dir.path(), "cancel\ncancel\ncancel\ncancel\n");
   make_scripted_dialogs(dir.path())->message(ok_cancel("earlier run"));
 

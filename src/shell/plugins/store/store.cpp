@@ -120,6 +120,7 @@ std::size_t Store::length() const {
 void Store::changed() {
   const std::uint64_t scheduled = ++generation_;
   if (!options_.auto_save) return;
+  scheduled_for_ = scheduled;
   runtime::spawn_after(*options_.auto_save, [weak = weak_from_this(), scheduled] {
     auto self = weak.lock();
     if (!self) return;
@@ -130,6 +131,11 @@ void Store::changed() {
     // A failed automatic save leaves the change in memory; the next save tries again.
     (void)self->save();
   });
+}
+
+bool Store::save_scheduled() const {
+  std::lock_guard lock(mutex_);
+  return scheduled_for_ != 0 && scheduled_for_ == generation_;
 }
 
 Status Store::save() {

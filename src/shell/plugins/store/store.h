@@ -56,6 +56,8 @@ class Store : public std::enable_shared_from_this<Store> {
   Status save();
   // Reads the file again, replacing what is in memory (a missing file gives the defaults).
   Status reload();
+  // True while an automatic save of the latest change is still to run.
+  bool save_scheduled() const;
 
  private:
   void load_from_disk();
@@ -69,7 +71,8 @@ class Store : public std::enable_shared_from_this<Store> {
   // Each change and each save bumps the generation; a pending automatic save writes
   // only if nothing happened since it was scheduled.
   std::uint64_t generation_ = 0;
-  std::mutex write_mutex_;  // one writer of the file at a time
+  std::uint64_t scheduled_for_ = 0;  // the generation the pending automatic save writes
+  std::mutex write_mutex_;           // one writer of the file at a time
   friend Result<std::shared_ptr<Store>> open_store(const std::filesystem::path&, StoreOptions);
 };
 

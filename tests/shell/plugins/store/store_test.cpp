@@ -5,7 +5,7 @@
 #include <chrono>
 #include <thread>
 
-#include "shell/plugins/temp_home.h"
+#include "support/temp_home.h"
 
 namespace quillmark::shell::store {
 namespace {
@@ -55,10 +55,18 @@ TEST(Store, WithoutAutomaticSaveChangesWaitForSave) {
   auto store = open_store("manual.json", {Json::object(), std::nullopt});
   ASSERT_TRUE(store.ok());
   (*store)->set("k", 1);
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_FALSE((*store)->save_scheduled());
   EXPECT_FALSE(std::filesystem::exists(home.app_data() / "manual.json"));
   ASSERT_TRUE((*store)->save().ok());
   EXPECT_TRUE(std::filesystem::exists(home.app_data() / "manual.json"));
+
+  // With an automatic save, a change schedules one until it has been written.
+  auto later = open_store("later.json", {Json::object(), std::chrono::minutes(10)});
+  ASSERT_TRUE(later.ok());
+  (*later)->set("k", 1);
+  EXPECT_TRUE((*later)->save_scheduled());
+  ASSERT_TRUE((*later)->save().ok());
+  EXPECT_FALSE((*later)->save_scheduled());
 }
 
 TEST(Store, UnreadableFileGivesEmptyStoreAndIsReplacedBySave) {
