@@ -5,6 +5,7 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
+import { ENTER, button, choose, click, findElement, menuItem, option, type } from './page_actions.mjs';
 import { SignedInHome, devUser, invokeOk, until, withSignedIn } from './signed_in.mjs';
 
 let home;
@@ -25,42 +26,6 @@ async function emptyBackEnd(program) {
   }
 }
 
-async function findElement(program, xpath) {
-  const element = await until(`the element ${xpath}`, async () => {
-    try {
-      return await program.command('POST', '/element', { using: 'xpath', value: xpath });
-    } catch {
-      return null;
-    }
-  });
-  return Object.values(element)[0];
-}
-
-// Menus, selects and dialogs animate out; a click meant for the page waits until they are gone.
-const overlaysGone = (program) =>
-  until('menus and selects to close', () =>
-    program.execute(
-      "return !document.querySelector('[role=menu], [role=listbox]');",
-    ),
-  );
-
-async function click(program, xpath) {
-  await program.command('POST', `/element/${await findElement(program, xpath)}/click`, {});
-}
-
-async function type(program, xpath, text) {
-  await program.command('POST', `/element/${await findElement(program, xpath)}/value`, { text });
-}
-
-const ENTER = '\uE007';
-const button = (name) => `//button[@aria-label='${name}' or normalize-space(.)='${name}']`;
-const menuItem = (text) => `//*[@role='menuitem'][contains(normalize-space(.), '${text}')]`;
-const option = (text) => `//*[@role='option'][normalize-space(.)='${text}']`;
-
-async function choose(program, xpath) {
-  await click(program, xpath);
-  await overlaysGone(program);
-}
 const searchField = "//input[@aria-label='Search']";
 
 async function createItems(program, items) {
