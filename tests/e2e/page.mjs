@@ -6,11 +6,11 @@ import { until } from './signed_in.mjs';
 const xpathLiteral = (text) =>
   text.includes("'") ? `concat('${text.split("'").join(`', "'", '`)}')` : `'${text}'`;
 
-export const byButton = (name) =>
-  `//button[normalize-space(.)=${xpathLiteral(name)} or @aria-label=${xpathLiteral(name)} or @title=${xpathLiteral(name)}]`;
-export const byRole = (role, name) =>
-  `//*[@role=${xpathLiteral(role)} and normalize-space(.)=${xpathLiteral(name)}]`;
-export const byText = (text) => `//*[normalize-space(text())=${xpathLiteral(text)}]`;
+/** A button by its text, its label or its title. */
+export function byButton(name) {
+  const text = xpathLiteral(name);
+  return `//button[normalize-space(.)=${text} or @aria-label=${text} or @title=${text}]`;
+}
 
 const elementId = (reference) => Object.values(reference)[0];
 
@@ -43,9 +43,8 @@ export const clickButton = (program, name) => click(program, `the button ${name}
 
 /** The control that the label with this exact text names. */
 export async function fieldByLabel(program, label) {
-  const labelId = await waitFor(program, `the label ${label}`, `//label[normalize-space(.)=${xpathLiteral(label)}]`, {
-    enabled: false,
-  });
+  const xpath = `//label[normalize-space(.)=${xpathLiteral(label)}]`;
+  const labelId = await waitFor(program, `the label ${label}`, xpath, { enabled: false });
   const target = await program.command('GET', `/element/${labelId}/attribute/for`);
   return waitFor(program, `the field ${label}`, `//*[@id=${xpathLiteral(target)}]`);
 }
@@ -86,6 +85,7 @@ export async function drag(program, elementIdValue, from, to) {
   });
   const start = at(from);
   const end = at(to);
+  const middle = { x: Math.round((start.x + end.x) / 2), y: Math.round((start.y + end.y) / 2) };
   await program.command('POST', '/actions', {
     actions: [
       {
@@ -95,7 +95,7 @@ export async function drag(program, elementIdValue, from, to) {
         actions: [
           { type: 'pointerMove', origin: 'viewport', ...start, duration: 0 },
           { type: 'pointerDown', button: 0 },
-          { type: 'pointerMove', origin: 'viewport', x: Math.round((start.x + end.x) / 2), y: Math.round((start.y + end.y) / 2), duration: 100 },
+          { type: 'pointerMove', origin: 'viewport', ...middle, duration: 100 },
           { type: 'pointerMove', origin: 'viewport', ...end, duration: 100 },
           { type: 'pointerUp', button: 0 },
         ],
