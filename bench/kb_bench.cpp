@@ -40,7 +40,7 @@
 #include "db/connection/lent_thread.h"
 #include "db/repositories/knowledge_items_repository.h"
 #include "db/utils/time.h"
-#include "lib/dispatch/command_table.h"
+#include "dispatch/command_table.h"
 
 namespace quillmark::bench {
 namespace {

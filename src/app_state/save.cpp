@@ -4,7 +4,6 @@
 #include "common/files/atomic_file.h"
 #include "common/log.h"
 #include "common/paths.h"
-#include "shell/app.h"
 
 namespace quillmark::app_state {
 
@@ -37,12 +36,10 @@ Status save_app_state_to(const fs::path& dir, AppStateLock& lock) {
   return ok_status();
 }
 
-Status save_app_state(shell::App& app) {
+Status save_app_state(AppStateLock& lock) {
   auto dir = paths::app_data_dir();
   if (!dir) return Error("Failed to get app data directory: " + dir.error().outermost());
-  auto lock = app.state().get<AppStateLock>();
-  if (!lock) return Error("Failed to lock app state: the app state is not registered");
-  return save_app_state_to(*dir, *lock);
+  return save_app_state_to(*dir, lock);
 }
 
 }  // namespace quillmark::app_state

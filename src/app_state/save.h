@@ -8,15 +8,11 @@
 #include "app_state/app_state.h"
 #include "common/result.h"
 
-namespace quillmark::shell {
-class App;
-}
-
 namespace quillmark::app_state {
 
 // What the API-key commands call after releasing the lock: creates the folder when
 // missing, logs "App state saved successfully" at debug level.
-Status save_app_state(shell::App& app);
+Status save_app_state(AppStateLock& lock);
 Status save_app_state_to(const std::filesystem::path& dir, AppStateLock& lock);
 
 // Both files from `state` into `dir`, which must exist; stops at the first failure with

@@ -3,7 +3,7 @@
 #include "auth/login.h"
 #include "auth/tokens.h"
 #include "auth/user.h"
-#include "lib/dispatch/args.h"
+#include "dispatch/args.h"
 #include "shell/app.h"
 
 namespace quillmark::commands {

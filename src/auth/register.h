@@ -2,7 +2,7 @@
 // login, exchange_code_for_tokens, refresh_access_token, get_user_info and logout. None of
 // them writes a log record: their arguments and replies carry tokens.
 
-#include "lib/dispatch/command_table.h"
+#include "dispatch/command_table.h"
 
 namespace quillmark::commands {
 

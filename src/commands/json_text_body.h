@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "lib/dispatch/command_table.h"
+#include "dispatch/command_table.h"
 
 namespace quillmark::commands {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The program's command table: the 27 back-end commands under their exact names.
 
-#include "lib/dispatch/command_table.h"
+#include "dispatch/command_table.h"
 
 namespace quillmark::commands {
 

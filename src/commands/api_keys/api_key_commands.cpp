@@ -5,7 +5,7 @@
 #include "commands/api_keys/store_api_key_request.h"
 #include "commands/app_state/managed_state.h"
 #include "common/log.h"
-#include "lib/dispatch/args.h"
+#include "dispatch/args.h"
 
 namespace quillmark::commands {
 namespace {
@@ -89,7 +89,7 @@ Result<dispatch::Reply> store_user_api_key(const shell::Invoke& invoke) {
     log::info(kTarget, "Successfully updated LLM client with new API key");
   }
 
-  if (auto saved = app_state::save_app_state(*invoke.app); !saved) {
+  if (auto saved = app_state::save_app_state(*lock); !saved) {
     std::string cause = saved.error().outermost();
     log::error(kTarget, "Failed to save app state: " + cause);
     return answer(invoke, {false, "Failed to save configuration: " + cause});
@@ -122,7 +122,7 @@ Result<dispatch::Reply> delete_user_api_key(const shell::Invoke& invoke) {
     }
   }
 
-  if (auto saved = app_state::save_app_state(*invoke.app); !saved) {
+  if (auto saved = app_state::save_app_state(*lock); !saved) {
     return saved.error().context("Failed to save app state: " + saved.error().outermost());
   }
   return answer(invoke, {true, "API key deleted successfully for " + provider_name(provider)});

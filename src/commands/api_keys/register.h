@@ -1,7 +1,7 @@
 #pragma once
 // store_user_api_key, get_api_key_info and delete_user_api_key.
 
-#include "lib/dispatch/command_table.h"
+#include "dispatch/command_table.h"
 
 namespace quillmark::commands {
 

@@ -5,7 +5,7 @@
 
 #include "app_state/app_state.h"
 #include "common/result.h"
-#include "lib/dispatch/command_table.h"
+#include "dispatch/command_table.h"
 #include "shell/ipc/invoke.h"
 
 namespace quillmark::commands {

@@ -1,7 +1,7 @@
 #pragma once
 // get_system_prompts.
 
-#include "lib/dispatch/command_table.h"
+#include "dispatch/command_table.h"
 
 namespace quillmark::commands {
 

@@ -9,15 +9,15 @@
 #include "commands/files/file_commands.h"
 #include "commands/files/file_types.h"
 #include "common/json/compact_writer.h"
-#include "common/text/utf8.h"
 #include "common/paths.h"
+#include "common/text/utf8.h"
 #include "contracts/file/file_model.h"
 #include "contracts/support/sha256.h"
 #include "contracts/support/uuid_v7.h"
 #include "db/repositories/file_record_checks.h"
 #include "db/repositories/files_repository.h"
 #include "db/utils/time.h"
-#include "lib/dispatch/args.h"
+#include "dispatch/args.h"
 
 namespace quillmark::commands::files {
 namespace {

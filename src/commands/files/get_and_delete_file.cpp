@@ -10,7 +10,7 @@
 #include "common/log.h"
 #include "contracts/file/file_model.h"
 #include "db/repositories/files_repository.h"
-#include "lib/dispatch/args.h"
+#include "dispatch/args.h"
 
 namespace quillmark::commands::files {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 // The stored-file commands: add_file, get_file and delete_file.
 
-#include "lib/dispatch/command_table.h"
+#include "dispatch/command_table.h"
 
 namespace quillmark::commands {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The knowledge-item commands, added to the table by group.
 
-#include "lib/dispatch/command_table.h"
+#include "dispatch/command_table.h"
 
 namespace quillmark::commands::knowledge_item {
 

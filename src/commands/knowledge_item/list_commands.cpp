@@ -3,7 +3,7 @@
 #include "commands/json_text_body.h"
 #include "commands/knowledge_item/command_groups.h"
 #include "db/repositories/knowledge_items_repository.h"
-#include "lib/dispatch/args.h"
+#include "dispatch/args.h"
 
 namespace quillmark::commands::knowledge_item {
 namespace {

@@ -2,7 +2,7 @@
 // The ten knowledge-item commands: lists and count, create, get, delete, update, the
 // favourite toggle and the item with its stored file.
 
-#include "lib/dispatch/command_table.h"
+#include "dispatch/command_table.h"
 
 namespace quillmark::commands {
 

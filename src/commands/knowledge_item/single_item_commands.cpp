@@ -7,7 +7,7 @@
 #include "contracts/support/uuid_v7.h"
 #include "db/repositories/knowledge_items_repository.h"
 #include "db/utils/time.h"
-#include "lib/dispatch/args.h"
+#include "dispatch/args.h"
 
 namespace quillmark::commands::knowledge_item {
 namespace {

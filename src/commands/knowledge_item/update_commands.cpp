@@ -5,7 +5,7 @@
 #include "commands/knowledge_item/command_groups.h"
 #include "commands/knowledge_item/model_building.h"
 #include "db/repositories/knowledge_items_repository.h"
-#include "lib/dispatch/args.h"
+#include "dispatch/args.h"
 
 namespace quillmark::commands::knowledge_item {
 namespace {

@@ -6,7 +6,7 @@
 #include "contracts/support/uuid_v7.h"
 #include "db/repositories/projects_repository.h"
 #include "db/utils/time.h"
-#include "lib/dispatch/args.h"
+#include "dispatch/args.h"
 
 namespace quillmark::commands {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 // The five project commands.
 
-#include "lib/dispatch/command_table.h"
+#include "dispatch/command_table.h"
 
 namespace quillmark::commands {
 

@@ -12,7 +12,6 @@
 #include "db/connection/held_file.h"
 #include "db/migrations/migrations.h"
 #include "db/utils/statement.h"
-#include "shell/app.h"
 
 namespace quillmark::db {
 namespace {
@@ -82,16 +81,7 @@ Status initialize_database(const std::filesystem::path& database_file) {
   return ok_status();
 }
 
-void fail_database_initialization(shell::App& app, const Error& error) {
-  log::error(log::kRootTarget, "Database initialization failed: " + error.chain());
-  shell::MessageDialogOptions dialog;
-  dialog.title = "Database Error";
-  dialog.text = "Failed to initialize database: " + error.outermost();
-  app.dialogs().message(dialog);
-  fatal("Cannot continue without database: " + error.outermost());
-}
-
-void init_database(shell::App& app) {
+Status init_database() {
   register_vector_extension_once();
   auto data_dir = paths::app_data_dir();
   if (!data_dir) fatal("Failed to get app data directory");
@@ -102,9 +92,7 @@ void init_database(shell::App& app) {
     std::filesystem::create_directories(*data_dir, error);
     if (error) fatal("Failed to create app data directory");
   }
-  if (auto ready = initialize_database(*data_dir / kDatabaseFileName); !ready) {
-    fail_database_initialization(app, ready.error());
-  }
+  return initialize_database(*data_dir / kDatabaseFileName);
 }
 
 }  // namespace quillmark::db

@@ -6,15 +6,15 @@
 
 #include "common/fatal.h"
 #include "common/runtime.h"
+#include "dispatch/command_table.h"
 #include "lib/command_registry.h"
-#include "lib/dispatch/command_table.h"
 #include "lib/run/context_thread.h"
+#include "lib/run/database_start.h"
 #include "shell/platform/main_thread.h"
 #include "shell/plugins/registry.h"
 
 #include "app_state/load.h"
 #include "db/connection/held_file.h"
-#include "db/connection/init.h"
 #include "lib/window_hooks/window_hooks.h"
 #include "shell/ipc/envelope.h"
 #include "shell/permissions/access_list.h"
@@ -36,7 +36,7 @@ void setup_app(shell::App& app) {
   auto done = std::make_shared<std::promise<void>>();
   std::shared_future<void> finished = done->get_future().share();
   runtime::spawn([&app, done] {
-    db::init_database(app);
+    start_database(app);
     done->set_value();
   });
   shell::platform::wait_on_main_thread(finished);
@@ -47,6 +47,7 @@ void run(shell::platform::RunOptions options) {
 
   shell::plugins::PluginCallbacks callbacks;
   callbacks.on_second_instance = window_hooks::on_second_instance;
+  callbacks.post_to_main_thread = shell::platform::post_to_main_thread;
   shell::plugins::register_plugins(builder, callbacks);
 
   // The state's load records must reach the log, so the log plugin starts now.

@@ -1,7 +1,7 @@
 #pragma once
 // The update check command: `check_for_updates`.
 
-#include "lib/dispatch/command_table.h"
+#include "dispatch/command_table.h"
 
 namespace quillmark::commands {
 

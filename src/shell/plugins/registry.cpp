@@ -28,7 +28,8 @@ Status start_log_plugin() {
 }
 
 void register_plugins(AppBuilder& builder, const PluginCallbacks& callbacks) {
-  builder.plugin(make_single_instance_plugin(callbacks.on_second_instance));
+  builder.plugin(
+      make_single_instance_plugin(callbacks.on_second_instance, callbacks.post_to_main_thread));
   builder.plugin(make_oauth_plugin());
   builder.plugin(make_store_plugin());
   builder.plugin(make_updater_plugin());

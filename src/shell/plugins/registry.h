@@ -18,6 +18,8 @@ namespace quillmark::shell::plugins {
 struct PluginCallbacks {
   // Runs in the running instance, on the main thread, when the program is started again.
   std::function<void(App& app, std::vector<std::string> args, std::string cwd)> on_second_instance;
+  // Queues a task for the main thread (the platform's post_to_main_thread).
+  std::function<void(std::function<void()>)> post_to_main_thread;
 };
 
 void register_plugins(AppBuilder& builder, const PluginCallbacks& callbacks);

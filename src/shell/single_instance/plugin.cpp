@@ -1,7 +1,5 @@
 #include "shell/single_instance/plugin.h"
 
-#include <glib.h>
-
 #include <cstdio>
 #include <cstdlib>
 
@@ -10,23 +8,8 @@
 #include "shell/single_instance/single_instance.h"
 
 namespace quillmark::shell {
-namespace {
-
-void post_to_default_context(std::function<void()> task) {
-  auto* boxed = new std::function<void()>(std::move(task));  // freed by the idle callback
-  g_main_context_invoke_full(
-      nullptr, G_PRIORITY_DEFAULT,
-      [](gpointer data) -> gboolean {
-        (*static_cast<std::function<void()>*>(data))();
-        return G_SOURCE_REMOVE;
-      },
-      boxed, [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
-}
-
-}  // namespace
-
 Plugin make_single_instance_plugin(SecondInstanceCallback callback, MainThreadPost post) {
-  if (!post) post = post_to_default_context;
+  if (!post) post = [](std::function<void()> task) { task(); };
   return {"single-instance",
           [callback = std::move(callback), post = std::move(post)](App& app,
                                                                    PluginCommands&) -> Status {

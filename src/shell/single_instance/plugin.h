@@ -16,7 +16,8 @@ using SecondInstanceCallback =
 // Queues a task for the main thread.
 using MainThreadPost = std::function<void(std::function<void()>)>;
 
-// The default post queues on the default GLib main context, which the shell's event loop runs.
+// `post` is the platform's hand-over to the main thread; without one the callback runs on
+// the thread that received the hand-over.
 Plugin make_single_instance_plugin(SecondInstanceCallback callback, MainThreadPost post = {});
 
 }  // namespace quillmark::shell

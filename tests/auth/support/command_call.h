@@ -7,7 +7,7 @@
 #include <string>
 
 #include "auth/register.h"
-#include "lib/dispatch/command_table.h"
+#include "dispatch/command_table.h"
 #include "shell/app.h"
 
 namespace quillmark::testing {

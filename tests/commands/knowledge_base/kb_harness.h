@@ -19,7 +19,7 @@
 #include "commands/projects/register.h"
 #include "contracts/support/uuid_v7.h"
 #include "db/connection/init.h"
-#include "lib/dispatch/command_table.h"
+#include "dispatch/command_table.h"
 #include "support/temp_home.h"
 
 namespace quillmark::testing {

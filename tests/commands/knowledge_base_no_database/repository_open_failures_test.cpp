@@ -11,7 +11,7 @@
 #include "commands/knowledge_item/register.h"
 #include "commands/projects/register.h"
 #include "db/connection/database_path.h"
-#include "lib/dispatch/command_table.h"
+#include "dispatch/command_table.h"
 
 namespace quillmark {
 namespace {

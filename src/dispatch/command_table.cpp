@@ -1,4 +1,4 @@
-#include "lib/dispatch/command_table.h"
+#include "dispatch/command_table.h"
 
 #include "common/runtime.h"
 

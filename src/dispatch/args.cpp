@@ -1,4 +1,4 @@
-#include "lib/dispatch/args.h"
+#include "dispatch/args.h"
 
 namespace quillmark::dispatch {
 

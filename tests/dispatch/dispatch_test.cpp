@@ -5,8 +5,8 @@
 #include <future>
 #include <mutex>
 
-#include "lib/dispatch/args.h"
-#include "lib/dispatch/command_table.h"
+#include "dispatch/args.h"
+#include "dispatch/command_table.h"
 
 namespace quillmark::dispatch {
 namespace {
