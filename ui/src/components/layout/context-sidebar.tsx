@@ -71,7 +71,8 @@ export function ContextSidebar({ className, ...props }: ComponentProps<typeof Si
       data-collapsed={collapsed}
       className={cn(
         "border-l transition-all duration-200 sm:hidden md:flex",
-        collapsed && "w-0 translate-x-full opacity-0",
+        // Invisible as well, so the closed panel's controls leave the tab order.
+        collapsed && "invisible w-0 translate-x-full opacity-0",
         className,
       )}
       {...props}

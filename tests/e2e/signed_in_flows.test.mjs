@@ -1,0 +1,62 @@
+// Whole flows through the signed-in screens as a person meets them, where the pieces
+// built one by one met badly: what the keyboard reaches and what stays readable.
+
+import assert from 'node:assert/strict';
+import { after, before, test } from 'node:test';
+
+import { CONTROL, pressChord } from './page.mjs';
+import { SignedInHome, until, withSignedIn } from './signed_in.mjs';
+
+let home;
+before(async () => (home = await SignedInHome.start()));
+after(async () => home?.stop());
+
+const TAB = '\uE004';
+
+// Where each of `presses` Tab presses from the top of the page puts the focus: whether it
+// lies inside the context sidebar, and the control's name.
+async function tabWalk(program, presses) {
+  await program.execute('document.activeElement?.blur();');
+  const stops = [];
+  for (let i = 0; i < presses; i++) {
+    await pressChord(program, TAB);
+    stops.push(
+      await program.execute(
+        `const a = document.activeElement;
+         return { inContext: !!a?.closest('[data-testid=context-sidebar]'),
+                  name: a?.getAttribute('aria-label') || a?.getAttribute('placeholder') || a?.textContent.trim() };`,
+      ),
+    );
+  }
+  return stops;
+}
+
+const contextState = (program) =>
+  program.execute(
+    `const e = document.querySelector('[data-testid=context-sidebar]');
+     return { collapsed: e.dataset.collapsed, visibility: getComputedStyle(e).visibility };`,
+  );
+
+test('the closed context sidebar keeps its controls out of the tab order', async (t) => {
+  await withSignedIn(t, home, async (program) => {
+    assert.equal((await contextState(program)).collapsed, 'true');
+    // Enough presses to go round the whole page once.
+    const closed = await tabWalk(program, 45);
+    assert.deepEqual(
+      closed.filter((stop) => stop.inContext).map((stop) => stop.name),
+      [],
+      'focus went into the closed, invisible sidebar',
+    );
+
+    // Opened (the kit's shortcut), its controls are reachable again.
+    await program.execute('document.activeElement?.blur();');
+    await pressChord(program, CONTROL, 'b');
+    await until('the context sidebar to open', async () => (await contextState(program)).visibility === 'visible' &&
+      (await contextState(program)).collapsed === 'false');
+    const open = await tabWalk(program, 45);
+    assert.ok(
+      open.some((stop) => stop.inContext && stop.name === 'Ask a question...'),
+      JSON.stringify(open),
+    );
+  });
+});
