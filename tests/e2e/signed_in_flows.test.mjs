@@ -4,8 +4,8 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
-import { CONTROL, pressChord } from './page.mjs';
-import { SignedInHome, until, withSignedIn } from './signed_in.mjs';
+import { CONTROL, find, pressChord, waitFor } from './page.mjs';
+import { SignedInHome, devUser, invokeOk, until, withSignedIn } from './signed_in.mjs';
 
 let home;
 before(async () => (home = await SignedInHome.start()));
@@ -51,12 +51,34 @@ test('the closed context sidebar keeps its controls out of the tab order', async
     // Opened (the kit's shortcut), its controls are reachable again.
     await program.execute('document.activeElement?.blur();');
     await pressChord(program, CONTROL, 'b');
-    await until('the context sidebar to open', async () => (await contextState(program)).visibility === 'visible' &&
-      (await contextState(program)).collapsed === 'false');
+    await until('the context sidebar to open', async () => {
+      const { collapsed, visibility } = await contextState(program);
+      return collapsed === 'false' && visibility === 'visible';
+    });
     const open = await tabWalk(program, 45);
     assert.ok(
       open.some((stop) => stop.inContext && stop.name === 'Ask a question...'),
       JSON.stringify(open),
     );
+  });
+});
+
+test('the search results header shows its whole count and query', async (t) => {
+  await withSignedIn(t, home, async (program) => {
+    await invokeOk(program, 'create_knowledge_item', {
+      request: { userId: devUser.sub, knowledgeItemType: 'note', title: 'Pets notes', content: 'cats', tags: [] },
+    });
+    const field = await waitFor(program, 'the search field', "//input[@placeholder='Search...']");
+    await program.command('POST', `/element/${field}/click`, {});
+    await program.command('POST', `/element/${field}/value`, { text: 'pets' });
+    const header = await until('the results header', () =>
+      program.execute(
+        `const span = [...document.querySelectorAll('span')].find((s) => /results? for "pets"/.test(s.textContent));
+         return span && { text: span.textContent, overflow: span.scrollWidth - span.clientWidth };`,
+      ),
+    );
+    assert.equal(header.overflow, 0, `"${header.text}" is cut off`);
+    // "Browse all items" is still there beside or under it.
+    await find(program, "//button[normalize-space(.)='Browse all items']");
   });
 });

@@ -26,8 +26,8 @@ export function SearchResults({
   const count = results.length;
   return (
     <div className={cn("flex min-h-0 flex-1 flex-col gap-2 p-2", className)}>
-      <div className="flex min-w-0 items-center justify-between gap-2 px-2 text-sm">
-        <span className="text-muted-foreground truncate">
+      <div className="flex min-w-0 flex-wrap items-center justify-between gap-x-2 px-2 text-sm">
+        <span className="text-muted-foreground min-w-0 break-words">
           {count} result{count === 1 ? "" : "s"} for "{query}"
         </span>
         <Button variant="ghost" size="sm" onClick={onBackToBrowse}>
