@@ -24,7 +24,7 @@ struct AppStateInner {
   std::map<std::string, std::vector<ChatMessage>> chat_histories;
 };
 
-// Registered as app.state().manage<AppStateLock>(...).
+// Made once by the start-up wiring and handed to the areas that use it.
 using AppStateLock = PoisonableLock<AppStateInner>;
 
 }  // namespace quillmark::app_state

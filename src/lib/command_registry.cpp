@@ -10,13 +10,13 @@
 
 namespace quillmark::commands {
 
-void register_all_commands(dispatch::CommandTable& table) {
+void register_all_commands(dispatch::CommandTable& table, const run::Services& services) {
   register_update_commands(table);
   register_knowledge_item_commands(table);
   register_projects_commands(table);
   register_files_commands(table);
-  register_app_state_commands(table);
-  register_api_keys_commands(table);
+  register_app_state_commands(table, services.state);
+  register_api_keys_commands(table, services.state);
   register_auth_commands(table);
 }
 

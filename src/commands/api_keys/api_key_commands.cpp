@@ -3,7 +3,7 @@
 #include "app_state/save.h"
 #include "commands/api_keys/register.h"
 #include "commands/api_keys/store_api_key_request.h"
-#include "commands/app_state/managed_state.h"
+#include "commands/app_state/reply_ordered.h"
 #include "common/log.h"
 #include "dispatch/args.h"
 
@@ -55,15 +55,15 @@ Result<dispatch::Reply> answer(const shell::Invoke& invoke, ApiKeyResult result)
   return reply_ordered(app_state::to_json(result));
 }
 
-Result<dispatch::Reply> store_user_api_key(const shell::Invoke& invoke) {
+Result<dispatch::Reply> store_user_api_key(app_state::AppStateLock& state,
+                                           const shell::Invoke& invoke) {
   QM_TRY_ASSIGN(auto request, dispatch::required<StoreApiKeyRequest>(invoke, "request"));
   log::info(kTarget, "Storing API key for provider: " + provider_name(request.provider) +
                          ", model: " + debug_model_name(request.model_name));
   if (is_blank(request.api_key)) return answer(invoke, {false, "API key cannot be empty"});
 
-  QM_TRY_ASSIGN(auto lock, managed_state(invoke));
   {
-    auto guard = lock->lock();
+    auto guard = state.lock();
     if (!guard) return lock_failure(guard.error());
     auto& configs = (*guard)->preferences.client_configs;
     if (ClientConfig* config = find_config(configs, request.provider, request.model_name)) {
@@ -89,7 +89,7 @@ Result<dispatch::Reply> store_user_api_key(const shell::Invoke& invoke) {
     log::info(kTarget, "Successfully updated LLM client with new API key");
   }
 
-  if (auto saved = app_state::save_app_state(*lock); !saved) {
+  if (auto saved = app_state::save_app_state(state); !saved) {
     std::string cause = saved.error().outermost();
     log::error(kTarget, "Failed to save app state: " + cause);
     return answer(invoke, {false, "Failed to save configuration: " + cause});
@@ -98,15 +98,15 @@ Result<dispatch::Reply> store_user_api_key(const shell::Invoke& invoke) {
                 {true, "API key stored successfully for " + provider_name(request.provider)});
 }
 
-Result<dispatch::Reply> delete_user_api_key(const shell::Invoke& invoke) {
+Result<dispatch::Reply> delete_user_api_key(app_state::AppStateLock& state,
+                                            const shell::Invoke& invoke) {
   QM_TRY_ASSIGN(auto provider, dispatch::required<ClientType>(invoke, "provider"));
   QM_TRY_ASSIGN(auto model_name, dispatch::optional_text(invoke, "modelName"));
   log::info(kTarget, "Deleting API key for provider: " + provider_name(provider) +
                          ", model: " + debug_model_name(model_name));
 
-  QM_TRY_ASSIGN(auto lock, managed_state(invoke));
   {
-    auto guard = lock->lock();
+    auto guard = state.lock();
     if (!guard) return lock_failure(guard.error());
     auto& configs = (*guard)->preferences.client_configs;
     if (ClientConfig* config = find_config(configs, provider, model_name)) {
@@ -122,17 +122,17 @@ Result<dispatch::Reply> delete_user_api_key(const shell::Invoke& invoke) {
     }
   }
 
-  if (auto saved = app_state::save_app_state(*lock); !saved) {
+  if (auto saved = app_state::save_app_state(state); !saved) {
     return saved.error().context("Failed to save app state: " + saved.error().outermost());
   }
   return answer(invoke, {true, "API key deleted successfully for " + provider_name(provider)});
 }
 
-Result<dispatch::Reply> get_api_key_info(const shell::Invoke& invoke) {
-  QM_TRY_ASSIGN(auto lock, managed_state(invoke));
+Result<dispatch::Reply> get_api_key_info(app_state::AppStateLock& state,
+                                         const shell::Invoke& invoke) {
   nlohmann::ordered_json reply = nlohmann::ordered_json::array();
   {
-    auto guard = lock->lock();
+    auto guard = state.lock();
     if (!guard) return lock_failure(guard.error());
     for (const ClientConfig& config : (*guard)->preferences.client_configs) {
       reply.push_back(app_state::to_json(ApiKeyInfo{.provider = config.client_type,
@@ -147,10 +147,14 @@ Result<dispatch::Reply> get_api_key_info(const shell::Invoke& invoke) {
 
 }  // namespace
 
-void register_api_keys_commands(dispatch::CommandTable& table) {
-  table.add("store_user_api_key", store_user_api_key);
-  table.add("get_api_key_info", get_api_key_info);
-  table.add("delete_user_api_key", delete_user_api_key);
+void register_api_keys_commands(dispatch::CommandTable& table,
+                                std::shared_ptr<app_state::AppStateLock> state) {
+  auto with_state = [state](auto body) {
+    return [state, body](const shell::Invoke& invoke) { return body(*state, invoke); };
+  };
+  table.add("store_user_api_key", with_state(store_user_api_key));
+  table.add("get_api_key_info", with_state(get_api_key_info));
+  table.add("delete_user_api_key", with_state(delete_user_api_key));
 }
 
 }  // namespace quillmark::commands

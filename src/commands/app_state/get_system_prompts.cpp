@@ -1,16 +1,15 @@
 #include "app_state/preference_json.h"
-#include "commands/app_state/managed_state.h"
 #include "commands/app_state/register.h"
+#include "commands/app_state/reply_ordered.h"
 
 namespace quillmark::commands {
 namespace {
 
-Result<dispatch::Reply> get_system_prompts(const shell::Invoke& invoke) {
-  QM_TRY_ASSIGN(auto lock, managed_state(invoke));
+Result<dispatch::Reply> get_system_prompts(app_state::AppStateLock& state) {
   std::vector<app_state::SystemPromptTemplate> prompts;
   {
     // A poisoned lock ends the task, but the page's call still settles with its text.
-    QM_TRY_ASSIGN(auto guard, lock->lock());
+    QM_TRY_ASSIGN(auto guard, state.lock());
     prompts = guard->system_prompts;
   }
   nlohmann::ordered_json reply = nlohmann::ordered_json::array();
@@ -20,8 +19,10 @@ Result<dispatch::Reply> get_system_prompts(const shell::Invoke& invoke) {
 
 }  // namespace
 
-void register_app_state_commands(dispatch::CommandTable& table) {
-  table.add("get_system_prompts", get_system_prompts);
+void register_app_state_commands(dispatch::CommandTable& table,
+                                 std::shared_ptr<app_state::AppStateLock> state) {
+  table.add("get_system_prompts",
+            [state](const shell::Invoke&) { return get_system_prompts(*state); });
 }
 
 }  // namespace quillmark::commands

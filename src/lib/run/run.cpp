@@ -54,11 +54,15 @@ void run(shell::platform::RunOptions options) {
   if (auto started = shell::plugins::start_log_plugin(); !started) {
     fatal("error while running Quillmark application: " + started.error().chain());
   }
-  builder.manage(std::make_shared<app_state::AppStateLock>(app_state::load_app_state()));
+  Services services;
+  services.state = std::make_shared<app_state::AppStateLock>(app_state::load_app_state());
 
-  builder.on_window_event(window_hooks::handle_window_event);
+  builder.on_window_event([state = services.state](shell::App&, shell::Window& window,
+                                                   const shell::WindowEvent& event) {
+    window_hooks::handle_window_event(*state, window, event);
+  });
   auto commands = std::make_shared<dispatch::CommandTable>();
-  commands::register_all_commands(*commands);
+  commands::register_all_commands(*commands, services);
   builder.invoke_handler = [commands](shell::Invoke invoke) {
     return commands->dispatch(std::move(invoke));
   };

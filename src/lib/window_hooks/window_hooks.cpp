@@ -10,20 +10,19 @@
 
 namespace quillmark::window_hooks {
 
-Status save_app_state_task(shell::App& app) {
+Status save_app_state_task(app_state::AppStateLock& state) {
   auto dir = paths::app_data_dir();
   if (!dir) return Error("Failed to get app data directory");
-  auto lock = app.state().get<app_state::AppStateLock>();
-  if (!lock) return Error("The app state is not registered");
-  QM_TRY_ASSIGN(auto guard, lock->lock());
+  QM_TRY_ASSIGN(auto guard, state.lock());
   return app_state::write_state_files(*dir, *guard);
 }
 
-void handle_window_event(shell::App& app, shell::Window& window, const shell::WindowEvent& event) {
+void handle_window_event(app_state::AppStateLock& state, shell::Window& window,
+                         const shell::WindowEvent& event) {
   if (event.kind != shell::WindowEventKind::CloseRequested) return;
   Status saved = Error("The close-time save did not run");
   // The save runs on a thread of its own, which the main thread waits for.
-  std::thread([&] { saved = save_app_state_task(app); }).join();
+  std::thread([&] { saved = save_app_state_task(state); }).join();
   if (!saved) {
     log::error("lib::window_hooks", "Failed to save app state on close: " + saved.error().chain());
   }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app_state/app_state.h"
 #include "common/result.h"
 #include "shell/builder.h"
 
@@ -13,11 +14,12 @@ namespace quillmark::window_hooks {
 
 // Only a close request does anything: the save runs to completion on a runtime of its own
 // while the main thread waits. The close always goes ahead, saved or not.
-void handle_window_event(shell::App& app, shell::Window& window, const shell::WindowEvent& event);
+void handle_window_event(app_state::AppStateLock& state, shell::Window& window,
+                         const shell::WindowEvent& event);
 
 // The close-time save: both files into the existing data folder under the state lock.
 // Stops at the first failing step; the caller logs it.
-Status save_app_state_task(shell::App& app);
+Status save_app_state_task(app_state::AppStateLock& state);
 
 // Shows and focuses the window "main", ignoring failures; the arguments are not used.
 void on_second_instance(shell::App& app, std::vector<std::string> args, std::string cwd);

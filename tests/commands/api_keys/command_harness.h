@@ -31,9 +31,8 @@ class CommandHarness {
     ::setenv("XDG_DATA_HOME", home_.path().c_str(), 1);
     secrets::use_keyring(fixed_keyring());
     lock_ = std::make_shared<app_state::AppStateLock>(app_state::load_app_state());
-    app_->state().manage<app_state::AppStateLock>(lock_);
-    commands::register_app_state_commands(table_);
-    commands::register_api_keys_commands(table_);
+    commands::register_app_state_commands(table_, lock_);
+    commands::register_api_keys_commands(table_, lock_);
   }
   ~CommandHarness() { secrets::use_keyring(nullptr); }
 

@@ -47,7 +47,6 @@ class WindowHooks : public ::testing::Test {
     secrets::use_keyring(testing::fixed_keyring());
     fs::create_directories(data_dir());
     lock_ = std::make_shared<app_state::AppStateLock>(app_state::load_app_state());
-    app_.state().manage<app_state::AppStateLock>(lock_);
   }
   void TearDown() override { secrets::use_keyring(nullptr); }
   fs::path data_dir() const { return home_.path() / "com.quillmark.app"; }
@@ -61,11 +60,11 @@ TEST_F(WindowHooks, OnlyACloseRequestSaves) {
   for (auto kind : {shell::WindowEventKind::Moved, shell::WindowEventKind::Resized,
                     shell::WindowEventKind::Focused, shell::WindowEventKind::Unfocused,
                     shell::WindowEventKind::Destroyed}) {
-    handle_window_event(app_, *app_.window, {kind});
+    handle_window_event(*lock_, *app_.window, {kind});
   }
   EXPECT_TRUE(fs::is_empty(data_dir()));
 
-  handle_window_event(app_, *app_.window, {shell::WindowEventKind::CloseRequested});
+  handle_window_event(*lock_, *app_.window, {shell::WindowEventKind::CloseRequested});
   EXPECT_EQ(testing::read_file(data_dir() / "preferences.json"),
             *app_state::write_preferences(app_state::default_preferences()));
   EXPECT_EQ(testing::read_file(data_dir() / "system_prompts.json"),
@@ -77,16 +76,16 @@ TEST_F(WindowHooks, FailedCloseSaveWritesNothingAndReturns) {
     // A removed data folder: the close-time save does not make it again.
     fs::remove_all(data_dir());
     testing::LogCapture log;
-    handle_window_event(app_, *app_.window, {shell::WindowEventKind::CloseRequested});
+    handle_window_event(*lock_, *app_.window, {shell::WindowEventKind::CloseRequested});
     EXPECT_FALSE(fs::exists(data_dir()));
     EXPECT_TRUE(log.contains("[lib::window_hooks][ERROR] Failed to save app state on close: "));
   }
   fs::create_directories(data_dir());
   lock_->lock()->poison();
-  auto saved = save_app_state_task(app_);
+  auto saved = save_app_state_task(*lock_);
   ASSERT_FALSE(saved);
   EXPECT_EQ(saved.error().outermost(), "poisoned lock: another task failed inside");
-  handle_window_event(app_, *app_.window, {shell::WindowEventKind::CloseRequested});
+  handle_window_event(*lock_, *app_.window, {shell::WindowEventKind::CloseRequested});
   EXPECT_TRUE(fs::is_empty(data_dir()));
 }
 
