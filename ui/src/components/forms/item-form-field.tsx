@@ -28,6 +28,7 @@ export function ItemFormField<
   label,
   description,
   className,
+  controlId,
   children,
 }: {
   control: Control<T, unknown, TTransformed>;
@@ -35,6 +36,8 @@ export function ItemFormField<
   label: string;
   description?: string;
   className?: string;
+  /** The control's own id, when it sets one, so that the label still names it. */
+  controlId?: string;
   children: (field: ControllerRenderProps<T, N>) => ReactElement;
 }) {
   return (
@@ -44,7 +47,7 @@ export function ItemFormField<
       name={name}
       render={({ field }) => (
         <FormItem className={className}>
-          <FormLabel>{label}</FormLabel>
+          <FormLabel {...(controlId && { htmlFor: controlId })}>{label}</FormLabel>
           <FormControl>{children(field)}</FormControl>
           {description && <FormDescription>{description}</FormDescription>}
           <FormMessage />

@@ -71,7 +71,13 @@ export function DescriptionField({
 export function TagsField({ description }: { description: string }) {
   const { control } = useFormContext<{ tags?: string[] }>();
   return (
-    <ItemFormField control={control} name="tags" label="Tags" description={description}>
+    <ItemFormField
+      control={control}
+      name="tags"
+      label="Tags"
+      description={description}
+      controlId="tags"
+    >
       {(field) => (
         <TagsInput
           id="tags"
