@@ -50,6 +50,17 @@ TEST(ContentData, ReadsOrRefusesColumnTexts) {
   }
 }
 
+TEST(ContentData, NestingTooDeepIsRefusedNotRecursedInto) {
+  const std::string deep =
+      "{\"steps\":" + std::string(100000, '[') + std::string(100000, ']') + "}";
+  auto read = read_content_data(deep);
+  ASSERT_FALSE(read.ok());
+  EXPECT_EQ(read.error().outermost().rfind("recursion limit exceeded at line 1 column ", 0), 0u)
+      << read.error().outermost();
+  const std::string shallow = "{\"steps\":" + std::string(100, '[') + std::string(100, ']') + "}";
+  EXPECT_TRUE(read_content_data(shallow).ok());
+}
+
 TEST(ContentData, SyntaxErrorsNameLineAndColumn) {
   auto read = read_content_data("{\n  \"url\": nul }");
   ASSERT_FALSE(read.ok());
