@@ -99,7 +99,9 @@ TEST(RuntimeTest, DelayedTasksStartWhenDueEarliestFirst) {
   Done done;
   const auto start = std::chrono::steady_clock::now();
   std::chrono::steady_clock::time_point later_started;
-  spawn_after(std::chrono::milliseconds(50), [&] {
+  // Well apart: the task due at once runs on another thread, which a loaded machine may
+  // start tens of milliseconds late.
+  spawn_after(std::chrono::milliseconds(500), [&] {
     later_started = std::chrono::steady_clock::now();
     done.add(2);
   });
@@ -107,7 +109,7 @@ TEST(RuntimeTest, DelayedTasksStartWhenDueEarliestFirst) {
   // Never due while the test runs; it must not hold up the others.
   spawn_after(std::chrono::hours(1), [&] { done.add(3); });
   EXPECT_EQ(done.wait_for(2), (std::vector<int>{1, 2}));
-  EXPECT_GE(later_started - start, std::chrono::milliseconds(50));
+  EXPECT_GE(later_started - start, std::chrono::milliseconds(500));
 }
 
 }  // namespace
