@@ -8,23 +8,26 @@ import { CommandPalette } from "@/components/command/command-palette";
 import { CommandProvider } from "@/components/command/command-provider";
 import { ModalHost } from "@/components/modal-host";
 import { AppRoutes } from "@/routes/app-routes";
+import { StableNavigateProvider } from "@/routes/stable-navigate";
 
 /** Everything below the router: the entry mounts it in the browser router, tests in a memory one. */
 export function AppShell({ queryClient }: { queryClient: QueryClient }) {
   return (
-    <AppErrorBoundary>
-      <QueryClientProvider client={queryClient}>
-        <AuthProvider>
-          <ModalHost>
-            <CommandProvider>
-              <AppRoutes />
-              <CommandPalette />
-              <Toaster position="top-right" />
-            </CommandProvider>
-          </ModalHost>
-        </AuthProvider>
-        <ReactQueryDevtools initialIsOpen={false} />
-      </QueryClientProvider>
-    </AppErrorBoundary>
+    <StableNavigateProvider>
+      <AppErrorBoundary>
+        <QueryClientProvider client={queryClient}>
+          <AuthProvider>
+            <ModalHost>
+              <CommandProvider>
+                <AppRoutes />
+                <CommandPalette />
+                <Toaster position="top-right" />
+              </CommandProvider>
+            </ModalHost>
+          </AuthProvider>
+          <ReactQueryDevtools initialIsOpen={false} />
+        </QueryClientProvider>
+      </AppErrorBoundary>
+    </StableNavigateProvider>
   );
 }

@@ -1,5 +1,5 @@
 import { useContext, useEffect } from "react";
-import { useNavigate } from "react-router";
+import { useStableNavigate } from "@/routes/stable-navigate";
 import { AuthContext } from "./auth-context";
 import { TokenStore } from "./token-store";
 import type { UserInfo } from "./types";
@@ -19,7 +19,7 @@ export interface UseAuthResult {
 export function useAuth(): UseAuthResult {
   const context = useContext(AuthContext);
   if (!context) throw new Error("useAuth must be used within an AuthProvider");
-  const navigate = useNavigate();
+  const navigate = useStableNavigate();
   const { user, isAuthenticated, accessToken, loginMutation, logoutMutation, refreshTokenMutation } =
     context;
 

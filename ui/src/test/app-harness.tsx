@@ -6,6 +6,7 @@ import { vi } from "vitest";
 import { invoke } from "@/lib/ipc";
 import { AppShell } from "@/app-shell";
 import { AuthContext, type AuthContextValue } from "@/auth/auth-context";
+import { StableNavigateProvider } from "@/routes/stable-navigate";
 
 // Test files call vi.mock("@/lib/ipc") so that `invoke` is a mock; this gives it a table of
 // answers by command name. A function answer is called with the arguments; an Error-free
@@ -96,9 +97,11 @@ export function sessionWrapper(user: typeof testUser | null, queryClient: QueryC
   return ({ children }: { children: ReactNode }) => (
     <MemoryRouter>
       <RouterProbe />
-      <QueryClientProvider client={queryClient}>
-        <AuthContext.Provider value={auth}>{children}</AuthContext.Provider>
-      </QueryClientProvider>
+      <StableNavigateProvider>
+        <QueryClientProvider client={queryClient}>
+          <AuthContext.Provider value={auth}>{children}</AuthContext.Provider>
+        </QueryClientProvider>
+      </StableNavigateProvider>
     </MemoryRouter>
   );
 }

@@ -1,14 +1,14 @@
 import { useCallback, useMemo, useState, type ReactNode } from "react";
-import { useNavigate } from "react-router";
 import { useHotkeys } from "react-hotkeys-hook";
 import type { KnowledgeItemType } from "@/models/knowledge-item-type";
 import { createItemPath } from "@/routes/paths";
+import { useStableNavigate } from "@/routes/stable-navigate";
 import { CommandContext, type CommandPaletteValue } from "./command-context";
 import { createEntries } from "./create-entries";
 
 export function CommandProvider({ children }: { children: ReactNode }) {
   const [isOpen, setIsOpen] = useState(false);
-  const navigate = useNavigate();
+  const navigate = useStableNavigate();
   const isMac = typeof navigator !== "undefined" && navigator.userAgent.includes("Mac");
 
   const toggleOpen = useCallback(() => setIsOpen((open) => !open), []);

@@ -88,6 +88,20 @@ describe("the sidebar list", () => {
     );
   });
 
+  it("asks for one page per time the end comes into view, not again once the new rows push it out", async () => {
+    signedInWith({ get_knowledge_items: pagedItems(45) });
+    await waitFor(() => expect(entries()).toHaveLength(20));
+    act(() => mockAllIsIntersecting(true));
+    await waitFor(() => expect(entries()).toHaveLength(40));
+    // The observer has not yet reported on the sentinel under the new rows; then it is out of view.
+    expect(listCalls().map((call) => call.offset)).toEqual([0, 20]);
+    act(() => mockAllIsIntersecting(false));
+    expect(listCalls().map((call) => call.offset)).toEqual([0, 20]);
+    act(() => mockAllIsIntersecting(true));
+    await waitFor(() => expect(entries()).toHaveLength(45));
+    expect(listCalls().map((call) => call.offset)).toEqual([0, 20, 40]);
+  });
+
   it("shows five skeleton rows while the first page loads, then the items by kind and title", async () => {
     let answer: (items: unknown[]) => void = () => {};
     signedInWith({ get_knowledge_items: () => new Promise((resolve) => (answer = resolve)) });

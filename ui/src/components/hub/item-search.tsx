@@ -31,7 +31,7 @@ export function ItemSearch({
   onBackToBrowse: () => void;
 }) {
   const items = useSidebarItems(filterState);
-  const { sentinel, showSentinel } = useLoadMore(items);
+  const { sentinel, sentinelKey, showSentinel } = useLoadMore(items);
   const searching = query.trim() !== "";
   const results = useMemo(
     () => (items.data?.pages.flat() ?? []).filter((item) => matchesSearch(item, query)),
@@ -48,7 +48,7 @@ export function ItemSearch({
         onBackToBrowse={onBackToBrowse}
       />
       {searching && !items.isError && showSentinel && (
-        <div ref={sentinel} data-testid="search-sentinel" className="px-2">
+        <div key={sentinelKey} ref={sentinel} data-testid="search-sentinel" className="px-2">
           {items.isFetchingNextPage && <SidebarMenuSkeleton showIcon />}
         </div>
       )}

@@ -1,5 +1,4 @@
 import { Library } from "lucide-react";
-import { useNavigate } from "react-router";
 import { ItemTypeIcon, itemTypeLooks, neutralLook } from "@/components/item-type-icon";
 import {
   SidebarGroup,
@@ -11,6 +10,7 @@ import {
 import { cn } from "@/lib/utils";
 import { KnowledgeItemType } from "@/models/knowledge-item-type";
 import { homePath, itemsPath } from "@/routes/paths";
+import { useStableNavigate } from "@/routes/stable-navigate";
 import { UiStore } from "@/stores/ui-store";
 
 /** The kinds the hub offers, with their plural labels; GitHub repositories have no entry. */
@@ -27,7 +27,7 @@ export const hubContentEntries: { type: KnowledgeItemType; label: string }[] = [
 const entryButton = "size-12! justify-center border p-0!";
 
 export function KnowledgeHubNav() {
-  const navigate = useNavigate();
+  const navigate = useStableNavigate();
   const activeType = UiStore((s) => s.activeKnowledgeItemType);
   const setActiveType = UiStore((s) => s.setActiveknowledgeItemType);
   const hubActive = activeType === null;

@@ -16,9 +16,13 @@ export function useSidebarItems(filterState: FilterState) {
 
 /**
  * A sentinel under the pages: while it is in view, a next page exists and nothing is being
- * fetched, the next page is asked for. It stays in view under a short list, so each page
- * that arrives (even one that came too fast to show the fetch) asks for the one after it. A refetch of the loaded pages counts as a
- * fetch: a next page asked for during it would be dropped, and nothing would ask again.
+ * fetched, the next page is asked for. A refetch of the loaded pages counts as a fetch: a next
+ * page asked for during it would be dropped, so the end of a refetch asks again.
+ *
+ * The sentinel is a new element for each page count (`sentinelKey`), so the observer reports
+ * on it afresh once the new rows are laid out: under a short list it is still in view and asks
+ * for the page after, below a long one it is not. What the observer said of the element before
+ * (now detached) no longer counts; it would ask for a second page that nobody scrolled to.
  */
 export function useLoadMore({
   data,
@@ -30,10 +34,15 @@ export function useLoadMore({
   ReturnType<typeof useSidebarItems>,
   "data" | "hasNextPage" | "isFetching" | "isFetchingNextPage" | "fetchNextPage"
 >) {
-  const { ref, inView } = useInView({ threshold: 0.1, rootMargin: "50px" });
-  const pageCount = data?.pages.length ?? 0;
+  const { ref, inView, entry } = useInView({ threshold: 0.1, rootMargin: "50px" });
   useEffect(() => {
-    if (inView && hasNextPage && !isFetching) void fetchNextPage();
-  }, [inView, hasNextPage, isFetching, fetchNextPage, pageCount]);
-  return { sentinel: ref, showSentinel: hasNextPage || isFetchingNextPage };
+    // Read after the commit: by then a replaced sentinel is detached.
+    const current = inView && entry !== undefined && entry.target.isConnected;
+    if (current && hasNextPage && !isFetching) void fetchNextPage();
+  }, [inView, entry, hasNextPage, isFetching, fetchNextPage]);
+  return {
+    sentinel: ref,
+    sentinelKey: data?.pages.length ?? 0,
+    showSentinel: hasNextPage || isFetchingNextPage,
+  };
 }

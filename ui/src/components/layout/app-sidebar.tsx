@@ -1,5 +1,5 @@
 import { useState, type ComponentProps } from "react";
-import { Link, useNavigate } from "react-router";
+import { Link } from "react-router";
 import { initialFilterState, type FilterState } from "@/components/hub/filter-state";
 import { FiltersAndSort } from "@/components/hub/filters-and-sort";
 import { KnowledgeHubNav } from "@/components/hub/knowledge-hub-nav";
@@ -17,6 +17,7 @@ import {
 } from "@/components/ui/sidebar";
 import type { KnowledgeItem } from "@/models/knowledge-item";
 import { homePath, viewItemPath } from "@/routes/paths";
+import { useStableNavigate } from "@/routes/stable-navigate";
 import { UiStore } from "@/stores/ui-store";
 import { Logo } from "./logo";
 import { UserMenu } from "./user-menu";
@@ -26,7 +27,7 @@ import { UserMenu } from "./user-menu";
 const panelScroll = "min-h-0 flex-1 [&_[data-slot=scroll-area-viewport]>div]:!block";
 
 export function AppSidebar(props: ComponentProps<typeof Sidebar>) {
-  const navigate = useNavigate();
+  const navigate = useStableNavigate();
   const [mode, setMode] = useState<SidebarMode>("browse");
   const [searchQuery, setSearchQuery] = useState("");
   const [filters, setFilters] = useState<FilterState>(initialFilterState);

@@ -1,6 +1,5 @@
 import * as DropdownMenuPrimitive from "@radix-ui/react-dropdown-menu";
 import { BadgeCheck, LogOut, RefreshCw, Settings, Sparkles } from "lucide-react";
-import { useNavigate } from "react-router";
 import { useAuth } from "@/auth/use-auth";
 import { UserAvatar } from "@/components/account/user-avatar";
 import { displayName, emailLine } from "@/components/account/user-identity";
@@ -23,6 +22,7 @@ import { useAccountAiDetails } from "@/lib/analytics";
 import { AVATAR_URL_STORAGE_KEY } from "@/lib/storage-keys";
 import { cn } from "@/lib/utils";
 import { accountPath, routePatterns, settingsPath } from "@/routes/paths";
+import { useStableNavigate } from "@/routes/stable-navigate";
 
 function Identity({ avatar, name, email }: { avatar: string | null; name: string; email: string }) {
   return (
@@ -39,7 +39,7 @@ function Identity({ avatar, name, email }: { avatar: string | null; name: string
 export function UserMenu() {
   const { user, isLoading, logout } = useAuth();
   const { isMobile } = useSidebar();
-  const navigate = useNavigate();
+  const navigate = useStableNavigate();
   const avatar = useAvatarUrl(user?.picture);
   const { version, isChecking, checkForUpdates } = useAppVersion();
   const showAiDetails = useAccountAiDetails();
