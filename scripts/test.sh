@@ -1,13 +1,32 @@
 #!/usr/bin/env bash
 # Sets up and builds, then runs every test: CTest (unit tests and the end-to-end tests of
-# the real program under Xvfb) and the web interface's Vitest suite.
+# the real program under Xvfb) and the web interface's Vitest suite; then the same CTest
+# suite once more in build-asan, built with clang under AddressSanitizer and
+# UndefinedBehaviorSanitizer (the end-to-end tests drive the sanitized program), and
+# finally every fuzz target for a bounded time (scripts/fuzz.sh runs them for longer).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
 source "$root/scripts/node-env.sh"
 quillmark_use_node
 cd "$root"
+jobs=$(nproc)
+stage() { echo "=== $1 ($(date -u +%H:%M:%S))"; }
+
 if [ -f ui/package.json ]; then
+  stage "interface tests"
   (cd ui && npm run --silent test)
 fi
-ctest --test-dir build --output-on-failure -j "$(nproc)" --timeout 600
+stage "tests"
+ctest --test-dir build --output-on-failure -j "$jobs" --timeout 600
+
+stage "sanitizer build"
+"$root/scripts/sanitizer-build.sh"
+stage "tests under the sanitizers"
+ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 600 -LE fuzz
+
+stage "fuzzing, ${QUILLMARK_FUZZ_SECONDS:-20} s a target"
+rm -rf build-asan/tests/fuzz/runs
+ctest --test-dir build-asan --output-on-failure -j "$(((jobs + 1) / 2))" -L fuzz
+cat build-asan/tests/fuzz/runs/*/summary
+stage "done"

@@ -46,7 +46,8 @@ AssetPathKey::AssetPathKey(std::string_view path) {
     }
     start = end + 1;
   }
-  if (key_ != "/" && !key_.empty()) key_.pop_back();
+  // Only the separator after the last component goes; a bare prefix ends in its own text.
+  if (key_.size() > 1 && key_.back() == '/') key_.pop_back();
 }
 
 }  // namespace quillmark::shell::assets

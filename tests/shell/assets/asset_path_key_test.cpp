@@ -28,6 +28,9 @@ TEST(AssetPathKey, FollowsWindowsPathRules) {
       {"INDEX.HTML", "/INDEX.HTML"},
       {"C:\\dir\\file", "C:/dir/file"},
       {"C:file", "C:file"},
+      // A bare prefix keeps its last character.
+      {"C:", "C:"},
+      {"\\\\server\\share", "\\\\server\\share"},
       {"\\\\server\\share\\file", "\\\\server\\share/file"},
   };
   for (const Case& c : cases) {

@@ -89,7 +89,8 @@ TEST(CallKey, OnlyAMessageStartingWithTheKeyGetsThrough) {
   EXPECT_EQ(key.find_first_not_of("0123456789abcdef"), std::string::npos);
   EXPECT_NE(key, make_call_key());
 
-  auto body = strip_call_key(key + R"({"cmd":"c"})", key);
+  std::string keyed = key + R"({"cmd":"c"})";
+  auto body = strip_call_key(keyed, key);
   ASSERT_TRUE(body);
   EXPECT_EQ(*body, R"({"cmd":"c"})");
   std::string other = key;

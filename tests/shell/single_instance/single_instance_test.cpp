@@ -20,6 +20,11 @@ namespace {
 namespace fs = std::filesystem;
 using quillmark::testing::TempDir;
 
+// A death test's child is a fork of this process without its serving thread, so what that
+// thread's stack held looks leaked to LeakSanitizer at the child's exit: the child skips
+// the check.
+bool in_forked_child = false;
+
 // Collects hand-overs from the receiving thread.
 class Inbox {
  public:
@@ -188,6 +193,7 @@ TEST(SingleInstancePlugin, SecondProcessExitsZeroAndTheFirstGetsTheCallback) {
 
   EXPECT_EXIT(
       {
+        in_forked_child = true;
         NoWindowsApp second;
         PluginCommands none;
         (void)make_single_instance_plugin(nullptr).setup(second, none);
@@ -202,3 +208,8 @@ TEST(SingleInstancePlugin, SecondProcessExitsZeroAndTheFirstGetsTheCallback) {
 
 }  // namespace
 }  // namespace quillmark::shell::single_instance
+
+// Read by LeakSanitizer when it would check for leaks at exit.
+extern "C" int __lsan_is_turned_off() {
+  return quillmark::shell::single_instance::in_forked_child ? 1 : 0;
+}
