@@ -20,5 +20,5 @@ if(QUILLMARK_SANITIZE)
   set(QM_SANITIZER_ENV
       "ASAN_OPTIONS=fast_unwind_on_malloc=0:detect_stack_use_after_return=1:log_path=${QM_SANITIZER_LOG_DIR}/asan"
       "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/sanitizers/lsan.supp:print_suppressions=0"
-      "UBSAN_OPTIONS=print_stacktrace=1:log_path=${QM_SANITIZER_LOG_DIR}/ubsan")
+      "UBSAN_OPTIONS=print_stacktrace=1:suppressions=${PROJECT_SOURCE_DIR}/tests/sanitizers/ubsan.supp:log_path=${QM_SANITIZER_LOG_DIR}/ubsan")
 endif()

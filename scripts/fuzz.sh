@@ -8,7 +8,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-600}
 shift $(($# > 0 ? 1 : 0))
-"$root/scripts/sanitizer-build.sh" >/dev/null
+"$root/scripts/sanitizer-build.sh" | grep -vE '^\[[0-9]+/[0-9]+\] '
 cd "$root"
 targets=("$@")
 if ((${#targets[@]} == 0)); then

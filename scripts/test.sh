@@ -22,8 +22,12 @@ ctest --test-dir build --output-on-failure -j "$jobs" --timeout 600
 
 stage "sanitizer build"
 "$root/scripts/sanitizer-build.sh"
-stage "tests under the sanitizers"
-ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 600 -LE fuzz
+stage "unit tests under the sanitizers"
+ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 600 -LE 'fuzz|e2e'
+# The sanitized program is several times slower: fewer windows at a time keep the
+# end-to-end tests' waits as they are in the normal build.
+stage "end-to-end tests of the sanitized program"
+ctest --test-dir build-asan --output-on-failure -j "$(((jobs + 3) / 4))" --timeout 600 -L e2e
 
 stage "fuzzing, ${QUILLMARK_FUZZ_SECONDS:-20} s a target"
 rm -rf build-asan/tests/fuzz/runs

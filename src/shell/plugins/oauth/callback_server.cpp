@@ -25,14 +25,16 @@ struct RunningServer {
   std::atomic<bool> finished{false};
 };
 
-std::mutex& registry_mutex() {
-  static std::mutex mutex;
-  return mutex;
-}
+// The running servers by port. Each server's thread holds the registry too, so one that
+// ends while the process exits never finds it destroyed.
+struct Registry {
+  std::mutex mutex;
+  std::map<std::uint16_t, std::weak_ptr<RunningServer>> servers;
+};
 
-std::map<std::uint16_t, std::weak_ptr<RunningServer>>& registry() {
-  static std::map<std::uint16_t, std::weak_ptr<RunningServer>> servers;
-  return servers;
+const std::shared_ptr<Registry>& registry() {
+  static const auto shared = std::make_shared<Registry>();
+  return shared;
 }
 
 // Plain address reuse only: SO_REUSEPORT would let a second server share a taken port.
@@ -129,14 +131,16 @@ Result<std::uint16_t> start_callback_server(const std::vector<std::uint16_t>& po
       });
 
   {
-    std::lock_guard lock(registry_mutex());
-    registry()[bound] = running;
+    std::lock_guard lock(registry()->mutex);
+    registry()->servers[bound] = running;
   }
-  std::thread([running, bound] {
+  std::thread([running, bound, servers = registry()] {
     running->server.listen_after_bind();
-    std::lock_guard lock(registry_mutex());
-    auto found = registry().find(bound);
-    if (found != registry().end() && found->second.lock() == running) registry().erase(found);
+    std::lock_guard lock(servers->mutex);
+    auto found = servers->servers.find(bound);
+    if (found != servers->servers.end() && found->second.lock() == running) {
+      servers->servers.erase(found);
+    }
   }).detach();
   // A stop before the accept loop runs would be lost, so wait for it to start.
   for (int i = 0; i < 2000 && !server.is_running(); ++i) {
@@ -148,9 +152,9 @@ Result<std::uint16_t> start_callback_server(const std::vector<std::uint16_t>& po
 Status stop_callback_server(std::uint16_t port) {
   std::shared_ptr<RunningServer> running;
   {
-    std::lock_guard lock(registry_mutex());
-    auto found = registry().find(port);
-    if (found != registry().end()) running = found->second.lock();
+    std::lock_guard lock(registry()->mutex);
+    auto found = registry()->servers.find(port);
+    if (found != registry()->servers.end()) running = found->second.lock();
   }
   if (!running || running->finished.exchange(true)) {
     return Error("no callback server running on port " + std::to_string(port));
