@@ -10,8 +10,12 @@ work=$3
 seconds=${4:-${QUILLMARK_FUZZ_SECONDS:-20}}
 mkdir -p "$work/found"
 name=$(basename "$binary")
+# A dictionary beside the seeds (tests/fuzz/<target>.dict) names the words worth trying.
+dictionary=()
+dictionary_file="${seeds%/corpus/*}/${seeds##*/}.dict"
+[ ! -f "$dictionary_file" ] || dictionary=("-dict=$dictionary_file")
 if ! "$binary" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=16384 \
-  -print_final_stats=1 -artifact_prefix="$work/" "$work/found" "$seeds" >"$work/log" 2>&1; then
+  -print_final_stats=1 -artifact_prefix="$work/" "${dictionary[@]}" "$work/found" "$seeds" >"$work/log" 2>&1; then
   tail -n 80 "$work/log"
   echo "$name failed; its input is in $work (add it to $seeds with a unit test once fixed)" >&2
   exit 1
