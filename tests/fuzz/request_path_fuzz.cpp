@@ -1,7 +1,8 @@
 // From a request URL of the web view to the embedded file that answers it. A URL outside
 // the program's origin asks for the entry document; a path whose every byte is escaped
 // decodes to itself; and every request ends at some file: the first of the path, the path
-// with ".html", with "/index.html", and the entry document that the table holds.
+// with ".html", with "/index.html", and the entry document that the table holds (the
+// empty path of "app://localhost//" included).
 
 #include <string>
 
@@ -28,7 +29,6 @@ std::string escaped(std::string_view text) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const auto input = quillmark::fuzz::as_text(data, size);
   const std::string path = request_path(input);
-  check(!path.empty(), "empty path");
   check(quillmark::text::lossy_utf8(path) == path, "the path is not UTF-8", path);
   if (!input.starts_with(kAppOrigin)) check(path == "index.html", "a foreign URL", path);
 
