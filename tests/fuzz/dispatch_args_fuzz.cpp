@@ -13,8 +13,8 @@
 #include "contracts/file/file_model.h"
 #include "contracts/knowledge_item/requests.h"
 #include "contracts/project/project.h"
+#include "dispatch/args.h"
 #include "fuzz/fuzz_support.h"
-#include "lib/dispatch/args.h"
 
 namespace {
 

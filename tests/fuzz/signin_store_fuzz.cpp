@@ -8,7 +8,7 @@
 #include "common/secrets/sealing.h"
 #include "fuzz/fuzz_support.h"
 #include "shell/plugins/store/store.h"
-#include "shell/plugins/temp_home.h"
+#include "support/temp_home.h"
 
 namespace {
 
