@@ -134,11 +134,16 @@ test('scrolling to the end of the list loads the next 20 items', async (t) => {
     assert.ok(sentinelBelow, 'the end of the first page lies below the visible list');
     assert.equal((await listed(program)).length, 20);
 
-    await program.execute(
-      `const viewport = document.querySelector('[data-testid=item-list-scroll] [data-slot=scroll-area-viewport]');
-       viewport.scrollTop = viewport.scrollHeight;`,
-    );
+    const scrollToEnd = () =>
+      program.execute(
+        `const viewport = document.querySelector('[data-testid=item-list-scroll] [data-slot=scroll-area-viewport]');
+         viewport.scrollTop = viewport.scrollHeight;`,
+      );
+    await scrollToEnd();
     await untilListed(program, 'all 27 notes', titles);
+    // The seven new rows push the end out of view again; only the next scroll to it asks for
+    // the page after, which comes back empty and ends the paging.
+    await scrollToEnd();
     await until('the end of paging', () =>
       program.execute("return !document.querySelector('[data-testid=list-sentinel]');"),
     );
