@@ -159,17 +159,12 @@ test('a call made while the database is still starting is answered once it is re
       await program.waitForPage();
       const askedAt = Date.now();
       await program.execute(
-        `window.__reply = null;
-         window.__QUILLMARK_INTERNALS__.invoke('get_projects', { userId: 'nobody' }).then(
-           (value) => (window.__reply = { ok: true, value }),
-           (error) => (window.__reply = { ok: false, error }));`,
+        `window.__reply = window.__QUILLMARK_INTERNALS__.invoke('get_projects', { userId: 'nobody' })
+           .then((value) => ({ ok: true, value }), (error) => ({ ok: false, error }));`,
       );
       // The call is on its way and waits for the database; now let the database go.
       released.release();
-      let reply = null;
-      while (!(reply = await program.execute('return window.__reply;'))) {
-        await new Promise((resolve) => setTimeout(resolve, 50));
-      }
+      const reply = await program.executeAsync('window.__reply.then(arguments[0]);');
       const answeredAt = Date.now();
       assert.deepEqual(reply, { ok: true, value: [] });
       const releasedAt = await released.at;
