@@ -2,7 +2,7 @@
 
 namespace quillmark::commands {
 
-dispatch::CommandBody json_text_body(JsonTextBody body) {
+dispatch::CommandBody json_text_body(InvokeJsonTextBody body) {
   return [body = std::move(body)](const shell::Invoke& invoke) -> Result<dispatch::Reply> {
     auto reply = body(invoke);
     if (!reply) return std::move(reply).error();

@@ -7,6 +7,12 @@ Error invalid_args(std::string_view command, std::string_view key, std::string_v
                "`: " + std::string(reason));
 }
 
+Error missing_required_key(std::string_view command, std::string_view key) {
+  return invalid_args(
+      command, key,
+      "command " + std::string(command) + " missing required key " + std::string(key));
+}
+
 namespace detail {
 
 Result<const json::Json*> lookup(const shell::Invoke& invoke, std::string_view key) {

@@ -17,6 +17,8 @@
 namespace quillmark::dispatch {
 
 Error invalid_args(std::string_view command, std::string_view key, std::string_view reason);
+// "invalid args `<key>` for command `<command>`: command <command> missing required key <key>"
+Error missing_required_key(std::string_view command, std::string_view key);
 
 namespace detail {
 // The member named `key`, null when absent (also for a payload that is not an object),
@@ -29,10 +31,7 @@ template <class T>
 Result<T> required(const shell::Invoke& invoke, std::string_view key) {
   auto member = detail::lookup(invoke, key);
   if (!member) return std::move(member).error();
-  if (*member == nullptr) {
-    return invalid_args(invoke.command, key,
-                        "command " + invoke.command + " missing required key " + std::string(key));
-  }
+  if (*member == nullptr) return missing_required_key(invoke.command, key);
   auto value = json::read<T>(**member);
   if (!value) return invalid_args(invoke.command, key, value.error().outermost());
   return value;

@@ -7,8 +7,10 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <type_traits>
 
 #include "common/result.h"
+#include "dispatch/decode_args.h"
 #include "shell/ipc/invoke.h"
 
 namespace quillmark::dispatch {
@@ -36,9 +38,30 @@ class Reply {
 // reply (null for none) or a failure whose outermost message is the reply.
 using CommandBody = std::function<Result<Reply>(const shell::Invoke& invoke)>;
 
+// A body that takes its decoded arguments (decode_args.h); whatever else it needs is
+// handed to it when it is registered.
+template <class Args>
+using TypedBody = std::function<Result<Reply>(const Args& args)>;
+
+// The table's form of a typed body: decode, then run it. `fields` is a namespace-scope
+// table, so no call copies it.
+template <class Args>
+CommandBody typed_body(const json::FieldTable<Args>& fields, TypedBody<Args> body) {
+  return [fields = &fields, body = std::move(body)](const shell::Invoke& invoke) -> Result<Reply> {
+    auto args = decode_args(*fields, invoke);
+    if (!args) return std::move(args).error();
+    return body(*args);
+  };
+}
+
 class CommandTable {
  public:
   void add(std::string name, CommandBody body);
+  template <class Args>
+  void add(std::string name, const json::FieldTable<Args>& fields,
+           std::type_identity_t<TypedBody<Args>> body) {
+    add(std::move(name), typed_body(fields, std::move(body)));
+  }
   bool contains(std::string_view name) const;
 
   // Starts the command (taking the invoke) and returns true, or returns false for a name

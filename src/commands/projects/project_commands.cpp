@@ -1,12 +1,12 @@
 // get_projects, get_project, create_project, update_project and delete_project. Every
 // command scopes its work to the userId argument.
 
+#include "commands/arguments.h"
 #include "commands/json_text_body.h"
 #include "commands/projects/register.h"
 #include "contracts/support/uuid_v7.h"
 #include "db/repositories/projects_repository.h"
 #include "db/utils/time.h"
-#include "dispatch/args.h"
 
 namespace quillmark::commands {
 namespace {
@@ -19,12 +19,20 @@ using db::ProjectsRepository;
 
 constexpr const char* kRepositoryOpenFailed = "Failed to initialize project repository";
 
-Result<std::string> get_projects(const shell::Invoke& invoke) {
-  QM_TRY_ASSIGN(std::string user_id, dispatch::required_text(invoke, "userId"));
-  QM_TRY_ASSIGN(auto limit, dispatch::optional_u64(invoke, "limit"));
-  QM_TRY_ASSIGN(auto offset, dispatch::optional_u64(invoke, "offset"));
+struct GetProjectsArgs {
+  std::string user_id;
+  std::optional<std::uint64_t> limit;
+  std::optional<std::uint64_t> offset;
+};
+const json::FieldTable<GetProjectsArgs> kGetProjectsArgs{
+    "GetProjectsArgs",
+    {json::field<&GetProjectsArgs::user_id>("userId"),
+     json::field<&GetProjectsArgs::limit>("limit"),
+     json::field<&GetProjectsArgs::offset>("offset")}};
+
+Result<std::string> get_projects(const GetProjectsArgs& args) {
   QM_TRY_ASSIGN_CONTEXT(auto repository, ProjectsRepository::open(), kRepositoryOpenFailed);
-  QM_TRY_ASSIGN_CONTEXT(auto rows, repository.find_all(user_id, limit, offset),
+  QM_TRY_ASSIGN_CONTEXT(auto rows, repository.find_all(args.user_id, args.limit, args.offset),
                         "Failed to find all projects");
   std::vector<Project> projects;
   projects.reserve(rows.size());
@@ -36,11 +44,9 @@ Result<std::string> get_projects(const shell::Invoke& invoke) {
   return contracts::write_project_list(projects);
 }
 
-Result<std::string> get_project(const shell::Invoke& invoke) {
-  QM_TRY_ASSIGN(std::string user_id, dispatch::required_text(invoke, "userId"));
-  QM_TRY_ASSIGN(std::string id, dispatch::required_text(invoke, "id"));
+Result<std::string> get_project(const UserItemArgs& args) {
   QM_TRY_ASSIGN_CONTEXT(auto repository, ProjectsRepository::open(), kRepositoryOpenFailed);
-  QM_TRY_ASSIGN_CONTEXT(auto found, repository.find_by_id(id, user_id),
+  QM_TRY_ASSIGN_CONTEXT(auto found, repository.find_by_id(args.id, args.user_id),
                         "Failed to find project by id");
   if (!found) return std::string(kNullReply);
   QM_TRY_ASSIGN_CONTEXT(auto project, contracts::project_from_model(std::move(*found)),
@@ -48,20 +54,18 @@ Result<std::string> get_project(const shell::Invoke& invoke) {
   return contracts::write_project(project);
 }
 
-Result<std::string> create_project(const shell::Invoke& invoke) {
-  QM_TRY_ASSIGN(auto request, dispatch::required<CreateProjectRequest>(invoke, "request"));
+Result<std::string> create_project(const RequestArgs<CreateProjectRequest>& args) {
   QM_TRY_ASSIGN_CONTEXT(auto model,
-                        contracts::project_model_from_request(request, contracts::new_uuid_v7(),
-                                                              db::now_unix_seconds()),
+                        contracts::project_model_from_request(
+                            args.request, contracts::new_uuid_v7(), db::now_unix_seconds()),
                         "Failed to parse request into ProjectModel");
   QM_TRY_ASSIGN_CONTEXT(auto repository, ProjectsRepository::open(), kRepositoryOpenFailed);
   QM_TRY_CONTEXT(repository.insert(model), "Failed to insert project into database");
   return std::string(kNullReply);
 }
 
-Result<std::string> update_project(const shell::Invoke& invoke) {
-  QM_TRY_ASSIGN(std::string user_id, dispatch::required_text(invoke, "userId"));
-  QM_TRY_ASSIGN(auto request, dispatch::required<UpdateProjectRequest>(invoke, "request"));
+Result<std::string> update_project(const UserRequestArgs<UpdateProjectRequest>& args) {
+  const auto& [user_id, request] = args;
   QM_TRY_ASSIGN_CONTEXT(auto repository, ProjectsRepository::open(), kRepositoryOpenFailed);
   QM_TRY_ASSIGN_CONTEXT(auto found, repository.find_by_id(request.id, user_id),
                         "Failed to find project by id");
@@ -74,22 +78,23 @@ Result<std::string> update_project(const shell::Invoke& invoke) {
   return std::string(kNullReply);
 }
 
-Result<std::string> delete_project(const shell::Invoke& invoke) {
-  QM_TRY_ASSIGN(std::string user_id, dispatch::required_text(invoke, "userId"));
-  QM_TRY_ASSIGN(auto request, dispatch::required<DeleteProjectRequest>(invoke, "request"));
+Result<std::string> delete_project(const UserRequestArgs<DeleteProjectRequest>& args) {
   QM_TRY_ASSIGN_CONTEXT(auto repository, ProjectsRepository::open(), kRepositoryOpenFailed);
-  QM_TRY_CONTEXT(repository.remove(request.id, user_id), "Failed to delete project");
+  QM_TRY_CONTEXT(repository.remove(args.request.id, args.user_id), "Failed to delete project");
   return std::string(kNullReply);
 }
 
 }  // namespace
 
 void register_projects_commands(dispatch::CommandTable& table) {
-  table.add("get_projects", json_text_body(get_projects));
-  table.add("get_project", json_text_body(get_project));
-  table.add("create_project", json_text_body(create_project));
-  table.add("update_project", json_text_body(update_project));
-  table.add("delete_project", json_text_body(delete_project));
+  add_json_text_command(table, "get_projects", kGetProjectsArgs, get_projects);
+  add_json_text_command(table, "get_project", kUserItemArgs, get_project);
+  add_json_text_command(table, "create_project", kRequestArgs<CreateProjectRequest>,
+                        create_project);
+  add_json_text_command(table, "update_project", kUserRequestArgs<UpdateProjectRequest>,
+                        update_project);
+  add_json_text_command(table, "delete_project", kUserRequestArgs<DeleteProjectRequest>,
+                        delete_project);
 }
 
 }  // namespace quillmark::commands
