@@ -1,7 +1,7 @@
 #pragma once
-// How the program describes itself to the desktop shell: plugins in registration order,
-// managed state, and the three program hooks. The platform builds the application from
-// it and the start-up context (shell/platform/run_app.h).
+// How the program describes itself to the desktop shell: plugins in registration order
+// and the program hooks. The platform builds the application from it and the start-up
+// context (shell/platform/run_app.h).
 
 #include <functional>
 #include <memory>
@@ -43,7 +43,6 @@ using PluginRoute = std::function<void(Invoke invoke)>;
 
 struct AppBuilder {
   std::vector<Plugin> plugins;
-  std::vector<std::function<void(ManagedState&)>> managed;
   SetupHook setup;
   ExitHook exit;
   InvokeHandler invoke_handler;
@@ -52,11 +51,6 @@ struct AppBuilder {
 
   AppBuilder& plugin(Plugin plugin) {
     plugins.push_back(std::move(plugin));
-    return *this;
-  }
-  template <class T>
-  AppBuilder& manage(std::shared_ptr<T> value) {
-    managed.push_back([value = std::move(value)](ManagedState& state) { state.manage<T>(value); });
     return *this;
   }
   AppBuilder& on_window_event(WindowEventListener listener) {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 #include "common/log.h"
 #include "common/paths.h"
@@ -10,9 +11,11 @@
 namespace quillmark::shell {
 Plugin make_single_instance_plugin(SecondInstanceCallback callback, MainThreadPost post) {
   if (!post) post = [](std::function<void()> task) { task(); };
+  // The plugin itself holds the lock and the socket for as long as the program runs.
+  auto held = std::make_shared<std::unique_ptr<single_instance::Instance>>();
   return {"single-instance",
-          [callback = std::move(callback), post = std::move(post)](App& app,
-                                                                   PluginCommands&) -> Status {
+          [callback = std::move(callback), post = std::move(post), held](
+              App& app, PluginCommands&) -> Status {
             QM_TRY_ASSIGN(auto dir, paths::runtime_dir());
             App* running = &app;
             auto acquired = single_instance::acquire(
@@ -31,8 +34,7 @@ Plugin make_single_instance_plugin(SecondInstanceCallback callback, MainThreadPo
               std::fflush(nullptr);
               std::exit(0);
             }
-            app.state().manage<single_instance::Instance>(
-                std::shared_ptr<single_instance::Instance>(std::move(acquired->instance)));
+            *held = std::move(acquired->instance);
             return ok_status();
           }};
 }

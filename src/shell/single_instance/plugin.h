@@ -1,7 +1,9 @@
 #pragma once
 // The "single-instance" plugin: during the build step, before any window exists, a second
 // process hands its working directory and arguments to the running instance and ends with
-// exit code 0; the running instance calls the callback on the main thread.
+// exit code 0; the running instance calls the callback on the main thread. The running
+// instance's lock and socket are held by the plugin (its setup function and the copies of
+// it) for as long as it exists.
 
 #include <functional>
 #include <string>

@@ -189,7 +189,11 @@ TEST(SingleInstancePlugin, SecondProcessExitsZeroAndTheFirstGetsTheCallback) {
       [](std::function<void()> task) { task(); });
   EXPECT_EQ(plugin.name, "single-instance");
   ASSERT_TRUE(plugin.setup(app, commands));
-  EXPECT_TRUE(app.state().get<Instance>());
+  // The plugin keeps the instance: its lock stays taken once the setup has returned.
+  int probe = ::open((dir.path() / kLockName).c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(probe, 0);
+  EXPECT_NE(::flock(probe, LOCK_EX | LOCK_NB), 0);
+  ::close(probe);
 
   EXPECT_EXIT(
       {

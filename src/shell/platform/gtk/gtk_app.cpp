@@ -49,7 +49,6 @@ GtkShellApp::GtkShellApp(AppBuilder builder, Context context, RunOptions options
       [this]() -> GtkWindow* { return main_window_ ? main_window_->gtk_window() : nullptr; });
   opener_ = make_gtk_opener();
   clipboard_ = make_gtk_clipboard();
-  for (auto& manage : builder_.managed) manage(state());
 }
 
 std::shared_ptr<Window> GtkShellApp::get_window(std::string_view label) {
