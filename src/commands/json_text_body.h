@@ -15,9 +15,6 @@ using JsonTextBody = std::function<Result<std::string>(const Args& args)>;
 
 inline constexpr const char* kNullReply = "null";
 
-using InvokeJsonTextBody = std::function<Result<std::string>(const shell::Invoke& invoke)>;
-dispatch::CommandBody json_text_body(InvokeJsonTextBody body);
-
 // Adds `name` with its decoded arguments and a body that answers JSON text.
 template <class Args>
 void add_json_text_command(dispatch::CommandTable& table, std::string name,

@@ -4,8 +4,8 @@
 #include "commands/api_keys/register.h"
 #include "commands/api_keys/store_api_key_request.h"
 #include "commands/app_state/reply_ordered.h"
+#include "commands/arguments.h"
 #include "common/log.h"
-#include "dispatch/args.h"
 
 namespace quillmark::commands {
 namespace {
@@ -51,16 +51,25 @@ bool is_blank(std::string_view text) {
                      [](unsigned char c) { return std::isspace(c) != 0; });
 }
 
-Result<dispatch::Reply> answer(const shell::Invoke& invoke, ApiKeyResult result) {
+Result<dispatch::Reply> answer(ApiKeyResult result) {
   return reply_ordered(app_state::to_json(result));
 }
 
+struct DeleteApiKeyArgs {
+  ClientType provider = ClientType::OpenAI;
+  std::optional<std::string> model_name;
+};
+const json::FieldTable<DeleteApiKeyArgs> kDeleteApiKeyArgs{
+    "DeleteApiKeyArgs",
+    {json::field<&DeleteApiKeyArgs::provider>("provider"),
+     json::field<&DeleteApiKeyArgs::model_name>("modelName")}};
+
 Result<dispatch::Reply> store_user_api_key(app_state::AppStateLock& state,
-                                           const shell::Invoke& invoke) {
-  QM_TRY_ASSIGN(auto request, dispatch::required<StoreApiKeyRequest>(invoke, "request"));
+                                           const RequestArgs<StoreApiKeyRequest>& args) {
+  const StoreApiKeyRequest& request = args.request;
   log::info(kTarget, "Storing API key for provider: " + provider_name(request.provider) +
                          ", model: " + debug_model_name(request.model_name));
-  if (is_blank(request.api_key)) return answer(invoke, {false, "API key cannot be empty"});
+  if (is_blank(request.api_key)) return answer({false, "API key cannot be empty"});
 
   {
     auto guard = state.lock();
@@ -83,7 +92,7 @@ Result<dispatch::Reply> store_user_api_key(app_state::AppStateLock& state,
     if (!clients) {
       std::string cause = clients.error().outermost();
       log::error(kTarget, "Failed to recreate unified client: " + cause);
-      return answer(invoke, {false, "Failed to update client: " + cause});
+      return answer({false, "Failed to update client: " + cause});
     }
     (*guard)->llm_client = std::move(clients).value();
     log::info(kTarget, "Successfully updated LLM client with new API key");
@@ -92,16 +101,14 @@ Result<dispatch::Reply> store_user_api_key(app_state::AppStateLock& state,
   if (auto saved = app_state::save_app_state(state); !saved) {
     std::string cause = saved.error().outermost();
     log::error(kTarget, "Failed to save app state: " + cause);
-    return answer(invoke, {false, "Failed to save configuration: " + cause});
+    return answer({false, "Failed to save configuration: " + cause});
   }
-  return answer(invoke,
-                {true, "API key stored successfully for " + provider_name(request.provider)});
+  return answer({true, "API key stored successfully for " + provider_name(request.provider)});
 }
 
 Result<dispatch::Reply> delete_user_api_key(app_state::AppStateLock& state,
-                                            const shell::Invoke& invoke) {
-  QM_TRY_ASSIGN(auto provider, dispatch::required<ClientType>(invoke, "provider"));
-  QM_TRY_ASSIGN(auto model_name, dispatch::optional_text(invoke, "modelName"));
+                                            const DeleteApiKeyArgs& args) {
+  const auto& [provider, model_name] = args;
   log::info(kTarget, "Deleting API key for provider: " + provider_name(provider) +
                          ", model: " + debug_model_name(model_name));
 
@@ -125,11 +132,10 @@ Result<dispatch::Reply> delete_user_api_key(app_state::AppStateLock& state,
   if (auto saved = app_state::save_app_state(state); !saved) {
     return saved.error().context("Failed to save app state: " + saved.error().outermost());
   }
-  return answer(invoke, {true, "API key deleted successfully for " + provider_name(provider)});
+  return answer({true, "API key deleted successfully for " + provider_name(provider)});
 }
 
-Result<dispatch::Reply> get_api_key_info(app_state::AppStateLock& state,
-                                         const shell::Invoke& invoke) {
+Result<dispatch::Reply> get_api_key_info(app_state::AppStateLock& state, const dispatch::NoArgs&) {
   nlohmann::ordered_json reply = nlohmann::ordered_json::array();
   {
     auto guard = state.lock();
@@ -150,11 +156,11 @@ Result<dispatch::Reply> get_api_key_info(app_state::AppStateLock& state,
 void register_api_keys_commands(dispatch::CommandTable& table,
                                 std::shared_ptr<app_state::AppStateLock> state) {
   auto with_state = [state](auto body) {
-    return [state, body](const shell::Invoke& invoke) { return body(*state, invoke); };
+    return [state, body](const auto& args) { return body(*state, args); };
   };
-  table.add("store_user_api_key", with_state(store_user_api_key));
-  table.add("get_api_key_info", with_state(get_api_key_info));
-  table.add("delete_user_api_key", with_state(delete_user_api_key));
+  table.add("store_user_api_key", kRequestArgs<StoreApiKeyRequest>, with_state(store_user_api_key));
+  table.add("get_api_key_info", dispatch::kNoArgs, with_state(get_api_key_info));
+  table.add("delete_user_api_key", kDeleteApiKeyArgs, with_state(delete_user_api_key));
 }
 
 }  // namespace quillmark::commands

@@ -17,7 +17,6 @@
 #include "db/repositories/file_record_checks.h"
 #include "db/repositories/files_repository.h"
 #include "db/utils/time.h"
-#include "dispatch/args.h"
 
 namespace quillmark::commands::files {
 namespace {
@@ -51,8 +50,8 @@ Result<std::string> read_whole_file(const std::string& path) {
 
 }  // namespace
 
-Result<std::string> add_file(const shell::Invoke& invoke) {
-  QM_TRY_ASSIGN(auto request, dispatch::required<contracts::FileUploadRequest>(invoke, "request"));
+Result<std::string> add_file(const RequestArgs<contracts::FileUploadRequest>& args) {
+  const contracts::FileUploadRequest& request = args.request;
   QM_TRY_ASSIGN_CONTEXT(fs::path data_dir, paths::app_data_dir(),
                         "Failed to get application data directory");
   const fs::path files_dir = data_dir / "files";

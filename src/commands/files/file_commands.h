@@ -1,16 +1,24 @@
 #pragma once
+// The stored-file command bodies, each with its decoded arguments.
 
 #include <string>
 
+#include "commands/arguments.h"
 #include "common/result.h"
-#include "shell/ipc/invoke.h"
+#include "contracts/file/file_model.h"
 
 namespace quillmark::commands::files {
 
 inline constexpr const char* kCommandsTarget = "commands::files";
 
-Result<std::string> add_file(const shell::Invoke& invoke);
-Result<std::string> get_file(const shell::Invoke& invoke);
-Result<std::string> delete_file(const shell::Invoke& invoke);
+struct FileIdArgs {
+  std::string file_id;
+};
+inline const json::FieldTable<FileIdArgs> kFileIdArgs{
+    "FileIdArgs", {json::field<&FileIdArgs::file_id>("fileId")}};
+
+Result<std::string> add_file(const RequestArgs<contracts::FileUploadRequest>& args);
+Result<std::string> get_file(const FileIdArgs& args);
+Result<std::string> delete_file(const FileIdArgs& args);
 
 }  // namespace quillmark::commands::files

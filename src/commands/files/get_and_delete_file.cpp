@@ -10,7 +10,6 @@
 #include "common/log.h"
 #include "contracts/file/file_model.h"
 #include "db/repositories/files_repository.h"
-#include "dispatch/args.h"
 
 namespace quillmark::commands::files {
 namespace {
@@ -30,8 +29,8 @@ bool is_blank(std::string_view text) {
 
 }  // namespace
 
-Result<std::string> get_file(const shell::Invoke& invoke) {
-  QM_TRY_ASSIGN(std::string file_id, dispatch::required_text(invoke, "fileId"));
+Result<std::string> get_file(const FileIdArgs& args) {
+  const std::string& file_id = args.file_id;
   if (is_blank(file_id)) return Error("File id cannot be empty");
   QM_TRY_ASSIGN_CONTEXT(auto repository, db::FilesRepository::open(),
                         "Failed to intialise file repository");
@@ -41,8 +40,8 @@ Result<std::string> get_file(const shell::Invoke& invoke) {
   return contracts::write_file_model_snake_case(*found);
 }
 
-Result<std::string> delete_file(const shell::Invoke& invoke) {
-  QM_TRY_ASSIGN(std::string file_id, dispatch::required_text(invoke, "fileId"));
+Result<std::string> delete_file(const FileIdArgs& args) {
+  const std::string& file_id = args.file_id;
   if (is_blank(file_id)) return Error("File id cannot be empty");
   QM_TRY_ASSIGN_CONTEXT(auto repository, db::FilesRepository::open(),
                         "Failed to initialise file repository");

@@ -6,9 +6,10 @@
 namespace quillmark::commands {
 
 void register_files_commands(dispatch::CommandTable& table) {
-  table.add("add_file", json_text_body(files::add_file));
-  table.add("get_file", json_text_body(files::get_file));
-  table.add("delete_file", json_text_body(files::delete_file));
+  add_json_text_command(table, "add_file", kRequestArgs<contracts::FileUploadRequest>,
+                        files::add_file);
+  add_json_text_command(table, "get_file", files::kFileIdArgs, files::get_file);
+  add_json_text_command(table, "delete_file", files::kFileIdArgs, files::delete_file);
 }
 
 }  // namespace quillmark::commands

@@ -1,13 +1,13 @@
 // create_knowledge_item, get_knowledge_item, delete_knowledge_item and
 // get_knowledge_item_with_file.
 
+#include "commands/arguments.h"
 #include "commands/json_text_body.h"
 #include "commands/knowledge_item/command_groups.h"
 #include "commands/knowledge_item/model_building.h"
 #include "contracts/support/uuid_v7.h"
 #include "db/repositories/knowledge_items_repository.h"
 #include "db/utils/time.h"
-#include "dispatch/args.h"
 
 namespace quillmark::commands::knowledge_item {
 namespace {
@@ -15,21 +15,18 @@ namespace {
 using contracts::CreateKnowledgeItemRequest;
 using db::KnowledgeItemsRepository;
 
-Result<std::string> create_knowledge_item(const shell::Invoke& invoke) {
-  QM_TRY_ASSIGN(auto request, dispatch::required<CreateKnowledgeItemRequest>(invoke, "request"));
+Result<std::string> create_knowledge_item(const RequestArgs<CreateKnowledgeItemRequest>& args) {
   // The row is complete before a connection is opened.
   std::int64_t now = db::now_unix_seconds();
-  auto model = knowledge_item_model_from_request(request, contracts::new_uuid_v7(), now);
+  auto model = knowledge_item_model_from_request(args.request, contracts::new_uuid_v7(), now);
   QM_TRY_ASSIGN_CONTEXT(auto repository, KnowledgeItemsRepository::open(), kRepositoryOpenFailed);
   QM_TRY_CONTEXT(repository.insert(model), "Failed to insert knowledge item into database");
   return std::string(kNullReply);
 }
 
-Result<std::string> get_knowledge_item(const shell::Invoke& invoke) {
-  QM_TRY_ASSIGN(std::string user_id, dispatch::required_text(invoke, "userId"));
-  QM_TRY_ASSIGN(std::string id, dispatch::required_text(invoke, "id"));
+Result<std::string> get_knowledge_item(const UserItemArgs& args) {
   QM_TRY_ASSIGN_CONTEXT(auto repository, KnowledgeItemsRepository::open(), kRepositoryOpenFailed);
-  QM_TRY_ASSIGN_CONTEXT(auto found, repository.find_by_id(user_id, id),
+  QM_TRY_ASSIGN_CONTEXT(auto found, repository.find_by_id(args.user_id, args.id),
                         "Failed to find knowledge item by id.");
   if (!found) return std::string(kNullReply);
   QM_TRY_ASSIGN_CONTEXT(auto item, contracts::knowledge_item_from_model(std::move(*found)),
@@ -37,19 +34,15 @@ Result<std::string> get_knowledge_item(const shell::Invoke& invoke) {
   return contracts::write_knowledge_item(item);
 }
 
-Result<std::string> delete_knowledge_item(const shell::Invoke& invoke) {
-  QM_TRY_ASSIGN(std::string user_id, dispatch::required_text(invoke, "userId"));
-  QM_TRY_ASSIGN(std::string id, dispatch::required_text(invoke, "id"));
+Result<std::string> delete_knowledge_item(const UserItemArgs& args) {
   QM_TRY_ASSIGN_CONTEXT(auto repository, KnowledgeItemsRepository::open(), kRepositoryOpenFailed);
-  QM_TRY_CONTEXT(repository.remove(user_id, id), "Failed to delete knowledge item.");
+  QM_TRY_CONTEXT(repository.remove(args.user_id, args.id), "Failed to delete knowledge item.");
   return std::string(kNullReply);
 }
 
-Result<std::string> get_knowledge_item_with_file(const shell::Invoke& invoke) {
-  QM_TRY_ASSIGN(std::string user_id, dispatch::required_text(invoke, "userId"));
-  QM_TRY_ASSIGN(std::string id, dispatch::required_text(invoke, "id"));
+Result<std::string> get_knowledge_item_with_file(const UserItemArgs& args) {
   QM_TRY_ASSIGN_CONTEXT(auto repository, KnowledgeItemsRepository::open(), kRepositoryOpenFailed);
-  QM_TRY_ASSIGN_CONTEXT(auto found, repository.find_by_id_with_file(user_id, id),
+  QM_TRY_ASSIGN_CONTEXT(auto found, repository.find_by_id_with_file(args.user_id, args.id),
                         "Failed to find knowledge item by id.");
   if (!found) return std::string(kNullReply);
   QM_TRY_ASSIGN_CONTEXT(auto item, contracts::knowledge_item_from_model(std::move(found->item)),
@@ -62,10 +55,12 @@ Result<std::string> get_knowledge_item_with_file(const shell::Invoke& invoke) {
 }  // namespace
 
 void add_single_item_commands(dispatch::CommandTable& table) {
-  table.add("create_knowledge_item", json_text_body(create_knowledge_item));
-  table.add("get_knowledge_item", json_text_body(get_knowledge_item));
-  table.add("delete_knowledge_item", json_text_body(delete_knowledge_item));
-  table.add("get_knowledge_item_with_file", json_text_body(get_knowledge_item_with_file));
+  add_json_text_command(table, "create_knowledge_item", kRequestArgs<CreateKnowledgeItemRequest>,
+                        create_knowledge_item);
+  add_json_text_command(table, "get_knowledge_item", kUserItemArgs, get_knowledge_item);
+  add_json_text_command(table, "delete_knowledge_item", kUserItemArgs, delete_knowledge_item);
+  add_json_text_command(table, "get_knowledge_item_with_file", kUserItemArgs,
+                        get_knowledge_item_with_file);
 }
 
 }  // namespace quillmark::commands::knowledge_item

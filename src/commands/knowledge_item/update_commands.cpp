@@ -1,11 +1,11 @@
 // update_knowledge_item and toggle_knowledge_item_as_favourite. Both find the item by id
 // and user first; the UPDATE then names the row by its id.
 
+#include "commands/arguments.h"
 #include "commands/json_text_body.h"
 #include "commands/knowledge_item/command_groups.h"
 #include "commands/knowledge_item/model_building.h"
 #include "db/repositories/knowledge_items_repository.h"
-#include "dispatch/args.h"
 
 namespace quillmark::commands::knowledge_item {
 namespace {
@@ -23,8 +23,8 @@ Result<KnowledgeItemModel> find_users_item(KnowledgeItemsRepository& repository,
   return std::move(*found);
 }
 
-Result<std::string> update_knowledge_item(const shell::Invoke& invoke) {
-  QM_TRY_ASSIGN(auto request, dispatch::required<UpdateKnowledgeItemRequest>(invoke, "request"));
+Result<std::string> update_knowledge_item(const RequestArgs<UpdateKnowledgeItemRequest>& args) {
+  const UpdateKnowledgeItemRequest& request = args.request;
   QM_TRY_ASSIGN_CONTEXT(auto repository, KnowledgeItemsRepository::open(), kRepositoryOpenFailed);
   QM_TRY_ASSIGN(KnowledgeItemModel model, find_users_item(repository, request.user_id, request.id));
   QM_TRY_CONTEXT(apply_knowledge_item_update(model, request),
@@ -35,11 +35,9 @@ Result<std::string> update_knowledge_item(const shell::Invoke& invoke) {
   return contracts::write_knowledge_item(item);
 }
 
-Result<std::string> toggle_knowledge_item_as_favourite(const shell::Invoke& invoke) {
-  QM_TRY_ASSIGN(std::string user_id, dispatch::required_text(invoke, "userId"));
-  QM_TRY_ASSIGN(std::string id, dispatch::required_text(invoke, "id"));
+Result<std::string> toggle_knowledge_item_as_favourite(const UserItemArgs& args) {
   QM_TRY_ASSIGN_CONTEXT(auto repository, KnowledgeItemsRepository::open(), kRepositoryOpenFailed);
-  QM_TRY_ASSIGN(KnowledgeItemModel model, find_users_item(repository, user_id, id));
+  QM_TRY_ASSIGN(KnowledgeItemModel model, find_users_item(repository, args.user_id, args.id));
   model.is_favourite = !model.is_favourite;
   QM_TRY_CONTEXT(repository.update(model), "Failed to update knowledge item.");
   return std::string(kNullReply);
@@ -48,9 +46,10 @@ Result<std::string> toggle_knowledge_item_as_favourite(const shell::Invoke& invo
 }  // namespace
 
 void add_update_commands(dispatch::CommandTable& table) {
-  table.add("update_knowledge_item", json_text_body(update_knowledge_item));
-  table.add("toggle_knowledge_item_as_favourite",
-            json_text_body(toggle_knowledge_item_as_favourite));
+  add_json_text_command(table, "update_knowledge_item", kRequestArgs<UpdateKnowledgeItemRequest>,
+                        update_knowledge_item);
+  add_json_text_command(table, "toggle_knowledge_item_as_favourite", kUserItemArgs,
+                        toggle_knowledge_item_as_favourite);
 }
 
 }  // namespace quillmark::commands::knowledge_item
