@@ -3,24 +3,15 @@
 #include <chrono>
 
 #include "common/secrets/sealing.h"
-#include "shell/plugins/store/store.h"
 
 namespace quillmark::auth {
 namespace {
 
-using shell::store::Store;
+using shell::store::KeyValues;
 
 bool is_secret(std::string_view key) { return key == kPkceVerifierKey || key == kRefreshTokenKey; }
 
-Result<std::shared_ptr<Store>> open_auth_store() {
-  shell::store::StoreOptions options;
-  options.auto_save = std::chrono::milliseconds(100);
-  auto store = shell::store::open_store(std::string(kAuthStoreFile), std::move(options));
-  if (!store) return Error("Failed to get store: " + store.error().outermost());
-  return store;
-}
-
-Status save(Store& store) {
+Status save(KeyValues& store) {
   auto saved = store.save();
   if (!saved) return Error("Failed to save store: " + saved.error().outermost());
   return ok_status();
@@ -28,8 +19,14 @@ Status save(Store& store) {
 
 }  // namespace
 
-Result<std::optional<std::string>> store_get_value(std::string_view key) {
-  QM_TRY_ASSIGN(auto store, open_auth_store());
+Result<std::shared_ptr<KeyValues>> AuthStore::open() const {
+  auto store = stores_->open(std::string(kAuthStoreFile), std::chrono::milliseconds(100));
+  if (!store) return Error("Failed to get store: " + store.error().outermost());
+  return store;
+}
+
+Result<std::optional<std::string>> AuthStore::get_value(std::string_view key) const {
+  QM_TRY_ASSIGN(auto store, open());
   auto value = store->get(std::string(key));
   if (!value) return std::optional<std::string>();
   if (!value->is_string()) return Error("Invalid value type in store");
@@ -38,8 +35,8 @@ Result<std::optional<std::string>> store_get_value(std::string_view key) {
   return secrets::open(text).value;
 }
 
-Status store_set_value_and_save(std::string_view key, std::string_view value) {
-  QM_TRY_ASSIGN(auto store, open_auth_store());
+Status AuthStore::set_value_and_save(std::string_view key, std::string_view value) const {
+  QM_TRY_ASSIGN(auto store, open());
   std::string stored(value);
   if (is_secret(key)) {
     // Never fall back to the clear text: without a sealed form nothing is stored.
@@ -51,8 +48,8 @@ Status store_set_value_and_save(std::string_view key, std::string_view value) {
   return save(*store);
 }
 
-Status store_delete_key_and_save(std::string_view key) {
-  QM_TRY_ASSIGN(auto store, open_auth_store());
+Status AuthStore::delete_key_and_save(std::string_view key) const {
+  QM_TRY_ASSIGN(auto store, open());
   store->remove(std::string(key));
   return save(*store);
 }

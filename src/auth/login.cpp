@@ -1,6 +1,5 @@
 #include "auth/login.h"
 
-#include <atomic>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -12,14 +11,10 @@
 #include "auth/pkce.h"
 #include "common/http/http_client.h"
 #include "common/http/url.h"
-#include "shell/app.h"
 #include "shell/permissions/url_scope.h"
-#include "shell/plugins/oauth/callback_server.h"
 
 namespace quillmark::auth {
 namespace {
-
-std::atomic<std::chrono::milliseconds::rep> callback_timeout_ms{kCallbackTimeout.count()};
 
 // The redirect address handed over by the callback server, empty until it arrives.
 struct CallbackSlot {
@@ -52,22 +47,22 @@ std::string authorize_address(const http::Url& base, const AuthConfig& config,
 }
 
 // The shell's open operation: the open scope first, then the system's opener.
-Status shell_open(shell::App& app, const std::string& address) {
+Status shell_open(shell::Opener& opener, const std::string& address) {
   if (!shell::permissions::shell_open_allowed(address)) {
     return Error("URL not allowed to be opened");
   }
-  return app.opener().open_url(address);
+  return opener.open_url(address);
 }
 
 // Waits for the server's hand-over; stops the server on both ways out.
-Result<std::string> wait_for_callback(CallbackSlot& slot, std::uint16_t port) {
+Result<std::string> wait_for_callback(CallbackSlot& slot, const AuthServices& services,
+                                      std::uint16_t port) {
   std::unique_lock lock(slot.mutex);
   const bool handed_over =
-      slot.arrived.wait_for(lock, std::chrono::milliseconds(callback_timeout_ms.load()),
-                            [&] { return slot.url.has_value(); });
+      slot.arrived.wait_for(lock, services.callback_timeout, [&] { return slot.url.has_value(); });
   std::optional<std::string> url = std::move(slot.url);
   lock.unlock();
-  (void)shell::oauth::stop_callback_server(port);
+  (void)services.callback_servers->stop(port);
   if (!handed_over) return Error("OAuth timeout - no response received");
   return std::move(*url);
 }
@@ -80,8 +75,8 @@ std::optional<std::string> first_value(
   return std::nullopt;
 }
 
-Result<std::string> require_stored_state() {
-  QM_TRY_ASSIGN(auto stored, store_get_value(kOauthStateKey));
+Result<std::string> require_stored_state(const AuthStore& store) {
+  QM_TRY_ASSIGN(auto stored, store.get_value(kOauthStateKey));
   if (!stored) return Error("Stored state not found");
   return std::move(*stored);
 }
@@ -90,19 +85,16 @@ Error state_mismatch_error() { return Error("State parameter mismatch - possible
 
 }  // namespace
 
-void set_callback_timeout_for_tests(std::chrono::milliseconds timeout) {
-  callback_timeout_ms.store(timeout.count());
-}
-
-Result<std::string> login(shell::App& app, const AuthConfig& config) {
+Result<std::string> login(const AuthServices& services, const AuthConfig& config) {
+  const AuthStore store(services.stores);
   const std::string verifier = make_code_verifier();
   const std::string challenge = code_challenge(verifier);
-  QM_TRY(store_set_value_and_save(kPkceVerifierKey, verifier));
+  QM_TRY(store.set_value_and_save(kPkceVerifierKey, verifier));
   const std::string state = make_state();
-  QM_TRY(store_set_value_and_save(kOauthStateKey, state));
+  QM_TRY(store.set_value_and_save(kOauthStateKey, state));
 
   auto slot = std::make_shared<CallbackSlot>();
-  auto started = shell::oauth::start_callback_server(
+  auto started = services.callback_servers->start(
       std::vector<std::uint16_t>(std::begin(kCallbackPorts), std::end(kCallbackPorts)),
       auth_success_html(), [slot](std::string full_url) {
         {
@@ -118,16 +110,16 @@ Result<std::string> login(shell::App& app, const AuthConfig& config) {
   // The two early failures stop the server too, so a failed sign-in never keeps a port.
   auto base = http::parse_url("https://" + config.domain + "/authorize");
   if (!base) {
-    (void)shell::oauth::stop_callback_server(port);
+    (void)services.callback_servers->stop(port);
     return Error("Failed to parse Auth0 domain: " + base.error().outermost());
   }
   const std::string address = authorize_address(*base, config, redirect_uri, challenge, state);
-  if (auto opened = shell_open(app, address); !opened) {
-    (void)shell::oauth::stop_callback_server(port);
+  if (auto opened = shell_open(*services.opener, address); !opened) {
+    (void)services.callback_servers->stop(port);
     return Error("Failed to open browser: " + opened.error().outermost());
   }
 
-  QM_TRY_ASSIGN(std::string callback_text, wait_for_callback(*slot, port));
+  QM_TRY_ASSIGN(std::string callback_text, wait_for_callback(*slot, services, port));
 
   auto callback = http::parse_url(callback_text);
   if (!callback) return Error("Invalid callback URL: " + callback.error().outermost());
@@ -135,10 +127,10 @@ Result<std::string> login(shell::App& app, const AuthConfig& config) {
   const auto code = first_value(pairs, "code");
   if (!code) return Error("Authorization code not found");
   const auto callback_state = first_value(pairs, "state");
-  QM_TRY_ASSIGN(std::string stored_state, require_stored_state());
+  QM_TRY_ASSIGN(std::string stored_state, require_stored_state(store));
   if (!callback_state || *callback_state != stored_state) return state_mismatch_error();
 
-  (void)store_delete_key_and_save(kOauthStateKey);
+  (void)store.delete_key_and_save(kOauthStateKey);
   return *code + "|" + redirect_uri;
 }
 

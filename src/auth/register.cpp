@@ -1,61 +1,77 @@
 #include "auth/register.h"
 
+#include <memory>
+
 #include "auth/login.h"
 #include "auth/tokens.h"
 #include "auth/user.h"
-#include "dispatch/args.h"
-#include "shell/app.h"
 
 namespace quillmark::commands {
 namespace {
 
+using auth::AuthConfig;
 using dispatch::Json;
+
+struct ConfigArgs {
+  AuthConfig config;
+};
+const json::FieldTable<ConfigArgs> kConfigArgs{"ConfigArgs",
+                                               {json::field<&ConfigArgs::config>("config")}};
+
+struct ExchangeArgs {
+  AuthConfig config;
+  std::string code_and_redirect;
+};
+const json::FieldTable<ExchangeArgs> kExchangeArgs{
+    "ExchangeArgs",
+    {json::field<&ExchangeArgs::config>("config"),
+     json::field<&ExchangeArgs::code_and_redirect>("codeAndRedirect")}};
+
+struct UserInfoArgs {
+  std::string access_token;
+  std::string domain;
+};
+const json::FieldTable<UserInfoArgs> kUserInfoArgs{
+    "UserInfoArgs",
+    {json::field<&UserInfoArgs::access_token>("accessToken"),
+     json::field<&UserInfoArgs::domain>("domain")}};
 
 // The reply written as exact JSON text (members in declaration order).
 dispatch::Reply reply_text(std::string json_text) {
   return dispatch::Reply::json_text(std::move(json_text));
 }
 
-Result<dispatch::Reply> login_command(const shell::Invoke& invoke) {
-  QM_TRY_ASSIGN(auto config, dispatch::required<auth::AuthConfig>(invoke, "config"));
-  if (!invoke.app) return Error("Failed to open browser: no application");
-  QM_TRY_ASSIGN(std::string reply, auth::login(*invoke.app, config));
-  return dispatch::Reply(Json(std::move(reply)));
-}
-
-Result<dispatch::Reply> exchange_command(const shell::Invoke& invoke) {
-  QM_TRY_ASSIGN(auto config, dispatch::required<auth::AuthConfig>(invoke, "config"));
-  QM_TRY_ASSIGN(auto code_and_redirect, dispatch::required_text(invoke, "codeAndRedirect"));
-  QM_TRY_ASSIGN(auto tokens, auth::exchange_code_for_tokens(config, code_and_redirect));
-  return reply_text(auth::write_token_response(tokens));
-}
-
-Result<dispatch::Reply> refresh_command(const shell::Invoke& invoke) {
-  QM_TRY_ASSIGN(auto config, dispatch::required<auth::AuthConfig>(invoke, "config"));
-  QM_TRY_ASSIGN(auto tokens, auth::refresh_access_token(config));
-  return reply_text(auth::write_token_response(tokens));
-}
-
-Result<dispatch::Reply> user_info_command(const shell::Invoke& invoke) {
-  QM_TRY_ASSIGN(auto access_token, dispatch::required_text(invoke, "accessToken"));
-  QM_TRY_ASSIGN(auto domain, dispatch::required_text(invoke, "domain"));
-  QM_TRY_ASSIGN(auto user, auth::get_user_info(access_token, domain));
-  return reply_text(auth::write_user_info(user));
-}
-
-Result<dispatch::Reply> logout_command(const shell::Invoke&) {
-  auth::logout();
-  return dispatch::Reply::null();
-}
-
 }  // namespace
 
-void register_auth_commands(dispatch::CommandTable& table) {
-  table.add("login", login_command);
-  table.add("exchange_code_for_tokens", exchange_command);
-  table.add("refresh_access_token", refresh_command);
-  table.add("get_user_info", user_info_command);
-  table.add("logout", logout_command);
+void register_auth_commands(dispatch::CommandTable& table, auth::AuthServices services) {
+  const auto shared = std::make_shared<const auth::AuthServices>(std::move(services));
+  const auto store = std::make_shared<const auth::AuthStore>(shared->stores);
+
+  table.add("login", kConfigArgs, [shared](const ConfigArgs& args) -> Result<dispatch::Reply> {
+    QM_TRY_ASSIGN(std::string reply, auth::login(*shared, args.config));
+    return dispatch::Reply(Json(std::move(reply)));
+  });
+  table.add("exchange_code_for_tokens", kExchangeArgs,
+            [store](const ExchangeArgs& args) -> Result<dispatch::Reply> {
+              QM_TRY_ASSIGN(auto tokens, auth::exchange_code_for_tokens(*store, args.config,
+                                                                        args.code_and_redirect));
+              return reply_text(auth::write_token_response(tokens));
+            });
+  table.add("refresh_access_token", kConfigArgs,
+            [store](const ConfigArgs& args) -> Result<dispatch::Reply> {
+              QM_TRY_ASSIGN(auto tokens, auth::refresh_access_token(*store, args.config));
+              return reply_text(auth::write_token_response(tokens));
+            });
+  table.add("get_user_info", kUserInfoArgs,
+            [](const UserInfoArgs& args) -> Result<dispatch::Reply> {
+              QM_TRY_ASSIGN(auto user, auth::get_user_info(args.access_token, args.domain));
+              return reply_text(auth::write_user_info(user));
+            });
+  table.add("logout", dispatch::kNoArgs,
+            [store](const dispatch::NoArgs&) -> Result<dispatch::Reply> {
+              auth::logout(*store);
+              return dispatch::Reply::null();
+            });
 }
 
 }  // namespace quillmark::commands

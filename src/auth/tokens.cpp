@@ -26,22 +26,22 @@ std::vector<std::string> split_at_bars(const std::string& text) {
   return parts;
 }
 
-Status keep_refresh_token(const TokenResponse& tokens) {
+Status keep_refresh_token(const AuthStore& store, const TokenResponse& tokens) {
   if (!tokens.refresh_token) return ok_status();
-  return store_set_value_and_save(kRefreshTokenKey, *tokens.refresh_token);
+  return store.set_value_and_save(kRefreshTokenKey, *tokens.refresh_token);
 }
 
 }  // namespace
 
-Result<TokenResponse> exchange_code_for_tokens(const AuthConfig& config,
+Result<TokenResponse> exchange_code_for_tokens(const AuthStore& store, const AuthConfig& config,
                                                const std::string& code_and_redirect) {
   const auto parts = split_at_bars(code_and_redirect);
   if (parts.size() != 2) return Error("Invalid code and redirect format");
 
-  QM_TRY_ASSIGN(auto verifier, store_get_value(kPkceVerifierKey));
+  QM_TRY_ASSIGN(auto verifier, store.get_value(kPkceVerifierKey));
   if (!verifier) return Error("PKCE verifier not found");
   // Gone before the request, whatever its outcome: a code is exchanged once.
-  (void)store_delete_key_and_save(kPkceVerifierKey);
+  (void)store.delete_key_and_save(kPkceVerifierKey);
 
   auto response =
       http::send(http::form_post(token_endpoint(config), {{"grant_type", "authorization_code"},
@@ -58,12 +58,12 @@ Result<TokenResponse> exchange_code_for_tokens(const AuthConfig& config,
     return Error("Failed to parse token response: " + tokens.error().outermost() +
                  ". Response was: " + text);
   }
-  QM_TRY(keep_refresh_token(*tokens));
+  QM_TRY(keep_refresh_token(store, *tokens));
   return tokens;
 }
 
-Result<TokenResponse> refresh_access_token(const AuthConfig& config) {
-  QM_TRY_ASSIGN(auto refresh_token, store_get_value(kRefreshTokenKey));
+Result<TokenResponse> refresh_access_token(const AuthStore& store, const AuthConfig& config) {
+  QM_TRY_ASSIGN(auto refresh_token, store.get_value(kRefreshTokenKey));
   if (!refresh_token) return Error("Refresh token not found");
 
   auto response =
@@ -78,7 +78,7 @@ Result<TokenResponse> refresh_access_token(const AuthConfig& config) {
     return Error("Failed to parse token response: error decoding response body: " +
                  tokens.error().outermost());
   }
-  QM_TRY(keep_refresh_token(*tokens));
+  QM_TRY(keep_refresh_token(store, *tokens));
   return tokens;
 }
 

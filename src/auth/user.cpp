@@ -1,6 +1,5 @@
 #include "auth/user.h"
 
-#include "auth/auth_store.h"
 #include "common/http/http_client.h"
 
 namespace quillmark::auth {
@@ -18,10 +17,10 @@ Result<UserInfo> get_user_info(const std::string& access_token, const std::strin
   return user;
 }
 
-void logout() {
-  (void)store_delete_key_and_save(kRefreshTokenKey);
-  (void)store_delete_key_and_save(kPkceVerifierKey);
-  (void)store_delete_key_and_save(kOauthStateKey);
+void logout(const AuthStore& store) {
+  (void)store.delete_key_and_save(kRefreshTokenKey);
+  (void)store.delete_key_and_save(kPkceVerifierKey);
+  (void)store.delete_key_and_save(kOauthStateKey);
 }
 
 }  // namespace quillmark::auth

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "auth/auth_store.h"
 #include "auth/types.h"
 #include "common/result.h"
 
@@ -11,6 +12,6 @@ namespace quillmark::auth {
 Result<UserInfo> get_user_info(const std::string& access_token, const std::string& domain);
 
 // Removes the refresh token, the verifier and the state, saving after each; never fails.
-void logout();
+void logout(const AuthStore& store);
 
 }  // namespace quillmark::auth

@@ -3,9 +3,12 @@
 
 #include "dispatch/command_table.h"
 #include "lib/services.h"
+#include "shell/context/context.h"
 
 namespace quillmark::commands {
 
-void register_all_commands(dispatch::CommandTable& table, const run::Services& services);
+// `context` gives the update check its settings and the running version.
+void register_all_commands(dispatch::CommandTable& table, const run::Services& services,
+                           const shell::Context& context);
 
 }  // namespace quillmark::commands

@@ -1,16 +1,28 @@
 #pragma once
-// What the start-up wiring makes once and hands down to the areas that need it. The
-// shell's own services (dialogs, opener, clipboard, windows) come with the App.
+// What the start-up wiring makes once and hands down, each area getting only the pieces
+// it needs. The dialogs, the opener and the exit forward to the App (shell/app_forwarder.h),
+// which the setup hook binds before any call is served.
 
+#include <functional>
 #include <memory>
 
 #include "app_state/app_state.h"
+#include "shell/dialogs/dialogs.h"
+#include "shell/opener/opener.h"
+#include "shell/plugins/store/store_service.h"
 
 namespace quillmark::run {
 
 struct Services {
   // The preferences, prompts and LLM client, behind their lock.
   std::shared_ptr<app_state::AppStateLock> state;
+  std::shared_ptr<shell::Dialogs> dialogs;
+  // The system's opener of addresses.
+  std::shared_ptr<shell::Opener> opener;
+  // Ends the event loop and the program with the code.
+  std::function<void(int)> exit_program;
+  // The key-value stores of the app data folder.
+  std::shared_ptr<shell::store::StoreService> stores;
 };
 
 }  // namespace quillmark::run

@@ -9,6 +9,7 @@
 
 #include "common/result.h"
 #include "shell/dialogs/dialogs.h"
+#include "shell/opener/opener.h"
 
 namespace quillmark::shell {
 
@@ -20,13 +21,6 @@ class Window {
   virtual std::string label() const = 0;
   virtual Status show() = 0;
   virtual Status set_focus() = 0;
-};
-
-class Opener {
- public:
-  virtual ~Opener() = default;
-  // Hands `url` to the system's default handler; the caller has checked the scope.
-  virtual Status open_url(const std::string& url) = 0;
 };
 
 class Clipboard {

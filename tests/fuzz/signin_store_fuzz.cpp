@@ -8,6 +8,7 @@
 #include "common/secrets/sealing.h"
 #include "fuzz/fuzz_support.h"
 #include "shell/plugins/store/store.h"
+#include "shell/plugins/store/store_service.h"
 #include "support/temp_home.h"
 
 namespace {
@@ -15,6 +16,12 @@ namespace {
 using namespace quillmark;
 using fuzz::check;
 using Json = nlohmann::json;
+
+// The sign-in store as the commands open it.
+const auth::AuthStore& sign_in_store() {
+  static const auth::AuthStore store(shell::store::app_data_stores());
+  return store;
+}
 
 Json entries_of(const shell::store::Store& store) {
   Json out = Json::object();
@@ -26,7 +33,7 @@ shell::store::Store& auth_store(const testing::TempHome& home) {
   secrets::Key key{};
   key.fill(0x2a);
   secrets::use_keyring(std::make_shared<secrets::Keyring>(std::vector{key}));
-  (void)auth::store_get_value(auth::kOauthStateKey);  // opens the store as the program does
+  (void)sign_in_store().get_value(auth::kOauthStateKey);  // opens the store as the program does
   auto store = shell::store::find_open_store(std::string(auth::kAuthStoreFile));
   if (!store) fuzz::fail("the sign-in store does not open", home.root().string());
   static std::shared_ptr<shell::store::Store> kept = store;
@@ -49,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   for (std::string_view key :
        {auth::kPkceVerifierKey, auth::kOauthStateKey, auth::kRefreshTokenKey}) {
-    auto value = auth::store_get_value(key);
+    auto value = sign_in_store().get_value(key);
     const auto member = held.find(std::string(key));
     if (member == held.end()) {
       check(value && !*value, "an absent key has a value", key);

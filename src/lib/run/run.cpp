@@ -16,9 +16,11 @@
 #include "app_state/load.h"
 #include "db/connection/held_file.h"
 #include "lib/window_hooks/window_hooks.h"
+#include "shell/app_forwarder.h"
 #include "shell/ipc/envelope.h"
 #include "shell/permissions/access_list.h"
 #include "shell/plugins/builtin/router.h"
+#include "shell/plugins/store/store_service.h"
 
 namespace quillmark::run {
 
@@ -54,19 +56,29 @@ void run(shell::platform::RunOptions options) {
   if (auto started = shell::plugins::start_log_plugin(); !started) {
     fatal("error while running Quillmark application: " + started.error().chain());
   }
+  // The App exists once run_app has built it; the setup hook binds it before any call.
+  auto app = std::make_shared<shell::AppForwarder>();
   Services services;
   services.state = std::make_shared<app_state::AppStateLock>(app_state::load_app_state());
+  services.dialogs = app;
+  services.opener = app;
+  services.exit_program = [app](int code) { app->exit(code); };
+  services.stores = shell::store::app_data_stores();
 
   builder.on_window_event([state = services.state](shell::App&, shell::Window& window,
                                                    const shell::WindowEvent& event) {
     window_hooks::handle_window_event(*state, window, event);
   });
+  shell::Context context = build_context_on_own_thread();
   auto commands = std::make_shared<dispatch::CommandTable>();
-  commands::register_all_commands(*commands, services);
+  commands::register_all_commands(*commands, services, context);
   builder.invoke_handler = [commands](shell::Invoke invoke) {
     return commands->dispatch(std::move(invoke));
   };
-  builder.setup = setup_app;
+  builder.setup = [app](shell::App& running) {
+    app->bind(running);
+    setup_app(running);
+  };
   builder.exit = db::release_database_file;
   // The page's built-in shell commands, behind the permission gate.
   auto plugin_router = std::make_shared<shell::plugins::PluginRouter>(
@@ -77,7 +89,6 @@ void run(shell::platform::RunOptions options) {
     plugin_router->route(std::move(invoke), caller);
   };
 
-  shell::Context context = build_context_on_own_thread();
   shell::platform::run_app(std::move(builder), std::move(context), options);
 }
 

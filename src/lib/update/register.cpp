@@ -1,8 +1,6 @@
 #include "lib/update/register.h"
 
 #include "lib/update/check_for_updates.h"
-#include "shell/app.h"
-#include "shell/context/context.h"
 
 namespace quillmark::commands {
 namespace {
@@ -14,21 +12,23 @@ Result<shell::updater::UpdaterSettings> compiled_in_settings(const shell::Contex
   return shell::updater::read_updater_settings(nlohmann::json(*entry));
 }
 
-Result<dispatch::Json> check_for_updates(const shell::Invoke& invoke) {
-  if (!invoke.app) return dispatch::Json(nullptr);
-  shell::App& app = *invoke.app;
-  shell::updater::UpdaterOptions options;
-  options.current_version = app.context().package_info.version.text();
-  update::UpdateCheckEnvironment environment{.dialogs = app.dialogs(),
-                                             .exit_program = [&app](int code) { app.exit(code); }};
-  update::run_update_check(compiled_in_settings(app.context()), std::move(options), environment);
-  return dispatch::Json(nullptr);
-}
-
 }  // namespace
 
-void register_update_commands(dispatch::CommandTable& table) {
-  table.add("check_for_updates", check_for_updates);
+void register_update_commands(dispatch::CommandTable& table, const shell::Context& context,
+                              std::shared_ptr<shell::Dialogs> dialogs,
+                              std::function<void(int)> exit_program) {
+  table.add(
+      "check_for_updates", dispatch::kNoArgs,
+      [settings = compiled_in_settings(context), version = context.package_info.version.text(),
+       dialogs = std::move(dialogs),
+       exit_program = std::move(exit_program)](const dispatch::NoArgs&) -> Result<dispatch::Reply> {
+        shell::updater::UpdaterOptions options;
+        options.current_version = version;
+        update::UpdateCheckEnvironment environment{.dialogs = *dialogs,
+                                                   .exit_program = exit_program};
+        update::run_update_check(settings, std::move(options), environment);
+        return dispatch::Reply::null();
+      });
 }
 
 }  // namespace quillmark::commands

@@ -11,8 +11,8 @@
 #include "auth/pkce.h"
 #include "auth/support/command_call.h"
 #include "auth/support/fake_browser.h"
+#include "auth/support/function_opener.h"
 #include "auth/support/sign_in_env.h"
-#include "auth/support/test_app.h"
 
 namespace quillmark::testing {
 namespace {
@@ -47,22 +47,23 @@ class LoginTest : public SignInTest {
   void SetUp() override {
     SignInTest::SetUp();
     browser_ = std::make_unique<FakeBrowser>(service_->certificates().ca_certificate);
-    app_ = std::make_shared<TestApp>();
-    app_->browser().open = [this](const std::string& url) { return browser_->open(url, rewrite_); };
+    opener_ = std::make_shared<FunctionOpener>();
+    opener_->open = [this](const std::string& url) { return browser_->open(url, rewrite_); };
   }
   void TearDown() override {
     browser_->join();
     for (std::uint16_t port : auth::kCallbackPorts) EXPECT_TRUE(port_is_free(port)) << port;
-    auth::set_callback_timeout_for_tests(auth::kCallbackTimeout);
     SignInTest::TearDown();
   }
 
   Answer login(nlohmann::json config) {
-    return call("login", {{"config", std::move(config)}}, app_);
+    return call("login", {{"config", std::move(config)}}, services());
   }
   Answer login() { return login(config()); }
+  auth::AuthServices services() const { return sign_in_services(opener_, callback_timeout_); }
 
-  std::shared_ptr<TestApp> app_;
+  std::shared_ptr<FunctionOpener> opener_;
+  std::chrono::milliseconds callback_timeout_ = auth::kCallbackTimeout;
   std::unique_ptr<FakeBrowser> browser_;
   FakeBrowser::Rewrite rewrite_;
 };
@@ -119,7 +120,7 @@ TEST_F(LoginTest, SignInEndToEndKeepsOnlySealedSecretsInTheStore) {
   EXPECT_NE(new_refresh, refresh);
   EXPECT_EQ(stored(auth::kRefreshTokenKey), new_refresh);
   EXPECT_EQ(store_text().find(new_refresh), std::string::npos);
-  ASSERT_TRUE(auth::store_set_value_and_save(auth::kRefreshTokenKey, refresh).ok());
+  ASSERT_TRUE(store_.set_value_and_save(auth::kRefreshTokenKey, refresh).ok());
   Answer stale = call("refresh_access_token", {{"config", config()}});
   EXPECT_FALSE(stale.ok);
   EXPECT_EQ(stale.text.rfind("Token refresh failed: {\"error\":\"invalid_grant\"", 0), 0u)
@@ -143,8 +144,8 @@ TEST_F(LoginTest, AuthorizeAddressHasItsMembersInOrderAndEncoded) {
   ASSERT_TRUE(code.ok) << code.text << " / " << browser_->failure;
   EXPECT_TRUE(code.json().get<std::string>().ends_with("|http://localhost:8002/callback"));
 
-  ASSERT_EQ(app_->browser().opened.size(), 1u);
-  const std::string& address = app_->browser().opened[0];
+  ASSERT_EQ(opener_->opened.size(), 1u);
+  const std::string& address = opener_->opened[0];
   std::smatch parts;
   ASSERT_TRUE(
       std::regex_match(address, parts,
@@ -198,14 +199,14 @@ TEST_F(LoginTest, NoFreeCallbackPortFailsWithTheSystemsError) {
   Answer answer = login();
   EXPECT_FALSE(answer.ok);
   EXPECT_EQ(answer.text, "Failed to start OAuth server: Address already in use (os error 98)");
-  EXPECT_TRUE(app_->browser().opened.empty());
+  EXPECT_TRUE(opener_->opened.empty());
   EXPECT_TRUE(store_json().contains("pkce_verifier"));
   EXPECT_TRUE(store_json().contains("oauth_state"));
 }
 
 TEST_F(LoginTest, NoCallbackTimesOutAndFreesThePort) {
-  auth::set_callback_timeout_for_tests(std::chrono::milliseconds(600));
-  app_->browser().open = [](const std::string&) { return ok_status(); };  // never calls back
+  callback_timeout_ = std::chrono::milliseconds(600);
+  opener_->open = [](const std::string&) { return ok_status(); };  // never calls back
   Answer answer = login();
   EXPECT_FALSE(answer.ok);
   EXPECT_EQ(answer.text, "OAuth timeout - no response received");
@@ -229,7 +230,7 @@ TEST_F(LoginTest, EarlyFailuresStopTheCallbackServer) {
        "Failed to open browser: no default browser"},
   };
   for (const auto& c : cases) {
-    app_->browser().open = c.opener ? c.opener : [](const std::string&) { return ok_status(); };
+    opener_->open = c.opener ? c.opener : [](const std::string&) { return ok_status(); };
     nlohmann::json settings = config();
     settings["domain"] = c.domain;
     Answer answer = login(settings);
@@ -247,7 +248,7 @@ TEST_F(LoginTest, ConfigArgumentIsRequired) {
        "invalid args `config` for command `login`: missing field `clientId`"},
   };
   for (const auto& [args, error] : cases) {
-    Answer answer = call("login", args, app_);
+    Answer answer = call("login", args, services());
     EXPECT_FALSE(answer.ok);
     EXPECT_EQ(answer.text, error);
   }

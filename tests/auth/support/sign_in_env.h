@@ -13,6 +13,7 @@
 #include "auth/auth_store.h"
 #include "common/secrets/sealing.h"
 #include "dev_signin/dev_signin_server.h"
+#include "shell/plugins/store/store_service.h"
 #include "support/temp_home.h"
 
 namespace quillmark::testing {
@@ -46,11 +47,13 @@ class SignInTest : public ::testing::Test {
     return TempHome::read(home_.app_data() / std::string(auth::kAuthStoreFile));
   }
   nlohmann::json store_json() const { return nlohmann::json::parse(store_text(), nullptr, false); }
-  static std::string stored(std::string_view key) {
-    auto value = auth::store_get_value(key);
+  std::string stored(std::string_view key) const {
+    auto value = store_.get_value(key);
     return value.ok() && value->has_value() ? **value : std::string("<none>");
   }
 
+  // The sign-in store as the commands open it.
+  const auth::AuthStore store_{shell::store::app_data_stores()};
   TempHome home_;
   std::unique_ptr<dev_signin::Server> service_;
 };

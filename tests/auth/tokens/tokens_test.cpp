@@ -86,7 +86,7 @@ constexpr const char* kFullAnswer =
     R"("token_type":"Bearer","scope":"openid offline_access","extra":1})";
 
 TEST_F(TokenTest, ExchangeSendsTheFormAndRepliesInCamelCase) {
-  ASSERT_TRUE(auth::store_set_value_and_save(auth::kPkceVerifierKey, "verifier-123").ok());
+  ASSERT_TRUE(store_.set_value_and_save(auth::kPkceVerifierKey, "verifier-123").ok());
   scripted_->answer_with({200, kFullAnswer});
   Answer answer = exchange("c+de|http://localhost:8001/callback");
   ASSERT_TRUE(answer.ok) << answer.text;
@@ -140,7 +140,7 @@ TEST_F(TokenTest, ExchangeFailures) {
        ""},
   };
   for (const auto& c : cases) {
-    ASSERT_TRUE(auth::store_set_value_and_save(auth::kPkceVerifierKey, "v").ok());
+    ASSERT_TRUE(store_.set_value_and_save(auth::kPkceVerifierKey, "v").ok());
     scripted_->answer_with(c.reply);
     Answer answer = exchange();
     EXPECT_FALSE(answer.ok) << c.name;
@@ -152,7 +152,7 @@ TEST_F(TokenTest, ExchangeFailures) {
 }
 
 TEST_F(TokenTest, ExchangeRefusesBadInputBeforeAnyRequest) {
-  ASSERT_TRUE(auth::store_set_value_and_save(auth::kPkceVerifierKey, "v").ok());
+  ASSERT_TRUE(store_.set_value_and_save(auth::kPkceVerifierKey, "v").ok());
   for (const std::string text : {"abc", "a|b|c", ""}) {
     Answer answer = exchange(text);
     EXPECT_EQ(answer.text, "Invalid code and redirect format") << text;
@@ -188,7 +188,7 @@ TEST_F(TokenTest, RefreshKeepsTheOldTokenWhenNoNewOneComes) {
 }
 
 TEST_F(TokenTest, RefreshFailures) {
-  ASSERT_TRUE(auth::store_set_value_and_save(auth::kRefreshTokenKey, "rt-old").ok());
+  ASSERT_TRUE(store_.set_value_and_save(auth::kRefreshTokenKey, "rt-old").ok());
   const std::string refused = R"({"error":"invalid_grant"})";
   const std::pair<ScriptedService::Reply, std::string> cases[] = {
       {{403, refused}, "Token refresh failed: " + refused},
@@ -269,7 +269,7 @@ TEST_F(TokenTest, StoreValuesOfTheWrongKindAndLogoutAlwaysSucceeds) {
 TEST_F(TokenTest, UnwritableStoreGivesTheSaveError) {
   std::filesystem::create_directories(home_.root() / "data");
   TempHome::write(home_.root() / "data" / "com.quillmark.app", "not a folder");
-  auto saved = auth::store_set_value_and_save(auth::kOauthStateKey, "s");
+  auto saved = store_.set_value_and_save(auth::kOauthStateKey, "s");
   ASSERT_FALSE(saved.ok());
   EXPECT_EQ(saved.error().outermost().rfind("Failed to save store: failed to create ", 0), 0u)
       << saved.error().outermost();

@@ -1,5 +1,5 @@
 // The command as the dispatcher runs it: settings and version from the start-up context,
-// the reply null.
+// the dialogue in the dialogs it was handed, the reply null.
 #include "lib/update/register.h"
 
 #include <gtest/gtest.h>
@@ -7,7 +7,6 @@
 #include <future>
 #include <nlohmann/json.hpp>
 
-#include "shell/app.h"
 #include "shell/context/context.h"
 #include "shell/plugins/updater/support/minisign_tool.h"
 #include "shell/plugins/updater/support/update_server.h"
@@ -18,35 +17,17 @@ namespace {
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
 
-// Scripted dialogs and the given context, nothing else.
-class ContextApp : public shell::App, public shell::Opener, public shell::Clipboard {
- public:
-  ContextApp(shell::Context context, const fs::path& dialog_dir)
-      : context_(std::move(context)), dialogs_(shell::make_scripted_dialogs(dialog_dir)) {}
-  const shell::Context& context() const override { return context_; }
-  shell::Dialogs& dialogs() override { return *dialogs_; }
-  shell::Opener& opener() override { return *this; }
-  shell::Clipboard& clipboard() override { return *this; }
-  std::shared_ptr<shell::Window> get_window(std::string_view) override { return nullptr; }
-  void exit(int code) override { exit_code = code; }
-  Status open_url(const std::string&) override { return {}; }
-  Status write_text(const std::string&) override { return {}; }
-
-  std::optional<int> exit_code;
-
- private:
-  shell::Context context_;
-  std::unique_ptr<shell::Dialogs> dialogs_;
-};
-
-// Dispatches check_for_updates and waits for its reply.
-shell::InvokeResponse call_check_for_updates(const std::shared_ptr<ContextApp>& app) {
+// Registers check_for_updates with `context`, scripted dialogs in `dialog_dir` and an exit
+// that records its code, dispatches it and waits for its reply.
+shell::InvokeResponse call_check_for_updates(const shell::Context& context,
+                                             const fs::path& dialog_dir,
+                                             std::optional<int>& exit_code) {
   dispatch::CommandTable table;
-  register_update_commands(table);
+  register_update_commands(table, context, shell::make_scripted_dialogs(dialog_dir),
+                           [&exit_code](int code) { exit_code = code; });
   std::promise<shell::InvokeResponse> reply;
   shell::Invoke invoke;
   invoke.command = "check_for_updates";
-  invoke.app = app;
   invoke.responder = shell::Responder([&](shell::InvokeResponse r) { reply.set_value(r); });
   EXPECT_TRUE(table.dispatch(std::move(invoke)));
   return reply.get_future().get();
@@ -84,15 +65,15 @@ TEST(UpdateCommand, ReadsTheContextAndRepliesNull) {
     context.package_info.version = {7, 8, 9, "", ""};
     const auto dialogs = dir / std::to_string(++run);
     fs::create_directories(dialogs);
-    auto app = std::make_shared<ContextApp>(std::move(context), dialogs);
+    std::optional<int> exit_code;
 
-    const auto reply = call_check_for_updates(app);
+    const auto reply = call_check_for_updates(context, dialogs, exit_code);
     EXPECT_EQ(reply.kind, shell::InvokeResponse::Kind::Json) << c.name;
     EXPECT_EQ(reply.text, "null") << c.name;
     const auto shown = Json::parse(testing::read_file(dialogs / "shown.jsonl"));
     EXPECT_EQ(shown["title"], c.title) << c.name;
     EXPECT_EQ(shown["text"], c.text) << c.name;
-    EXPECT_FALSE(app->exit_code) << c.name;
+    EXPECT_FALSE(exit_code) << c.name;
   }
   EXPECT_EQ(server.seen().at(0).path, "/check/Quillmark/quillmark-app/linux/x86_64/7.8.9");
   fs::remove_all(dir);

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "common/result.h"
+#include "shell/plugins/store/store_service.h"
 
 namespace quillmark::shell::store {
 
@@ -28,19 +29,19 @@ struct StoreOptions {
   std::optional<std::chrono::milliseconds> auto_save = std::chrono::milliseconds(100);
 };
 
-class Store : public std::enable_shared_from_this<Store> {
+class Store : public KeyValues, public std::enable_shared_from_this<Store> {
  public:
   // Use open_store(); public for make_shared.
   Store(std::filesystem::path path, StoreOptions options);
-  ~Store();
+  ~Store() override;
 
   const std::filesystem::path& path() const { return path_; }
 
-  std::optional<Json> get(const std::string& key) const;
+  std::optional<Json> get(const std::string& key) const override;
   bool has(const std::string& key) const;
-  void set(const std::string& key, Json value);
+  void set(const std::string& key, Json value) override;
   // True when the key was present.
-  bool remove(const std::string& key);
+  bool remove(const std::string& key) override;
   // Removes every key.
   void clear();
   // Back to the defaults.
@@ -53,7 +54,7 @@ class Store : public std::enable_shared_from_this<Store> {
 
   // Writes the whole map now, creating the folder when missing; cancels a pending
   // automatic save. Errors: "failed to create <dir>: ..." or "failed to write <file>: ...".
-  Status save();
+  Status save() override;
   // Reads the file again, replacing what is in memory (a missing file gives the defaults).
   Status reload();
   // True while an automatic save of the latest change is still to run.
