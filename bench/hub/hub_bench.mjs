@@ -10,8 +10,9 @@ import path from 'node:path';
 import { promisify } from 'node:util';
 import { parseArgs } from 'node:util';
 
-import { button, choose, click, option } from '../../tests/e2e/page_actions.mjs';
-import { SignedInHome, devUser, invokeOk, until, withSignedIn } from '../../tests/e2e/signed_in.mjs';
+import { until } from '../../tests/e2e/harness.mjs';
+import { chooseOption, clickButton, openFiltersAndSort } from '../../tests/e2e/page.mjs';
+import { SignedInHome, devUser, invokeOk, withSignedIn } from '../../tests/e2e/signed_in.mjs';
 
 const run = promisify(execFile);
 const { values } = parseArgs({
@@ -144,9 +145,9 @@ async function measureRun(program) {
   // "All" under a sort order that this page has not asked for yet, so its pages are not
   // cached: the sort is changed while the notes are shown, then the hub entry is chosen.
   const newest = await firstTitle(program);
-  await click(program, "//button[contains(normalize-space(.), 'Filters & Sort')]");
-  await click(program, button('Sort'));
-  await choose(program, option('Oldest First'));
+  await openFiltersAndSort(program);
+  await clickButton(program, 'Sort');
+  await chooseOption(program, 'Oldest First');
   await until('the notes oldest first', async () => {
     const first = await firstTitle(program);
     return first !== null && first !== newest;

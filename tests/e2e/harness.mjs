@@ -34,23 +34,34 @@ const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 export const removeHome = (home) =>
   rm(home, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
 
-async function until(what, check, timeoutMs = 30000) {
+/** Polls `check` until it gives a truthy value, which it returns; a throw counts as not yet. */
+export async function until(what, check, timeoutMs = 30000) {
   const end = Date.now() + timeoutMs;
   let last;
   while (Date.now() < end) {
     try {
-      const value = await check();
-      if (value) return value;
+      last = await check();
+      if (last) return last;
     } catch (error) {
-      last = error;
+      last = error.message;
     }
     await sleep(100);
   }
-  throw new Error(`timed out waiting for ${what}${last ? `: ${last.message}` : ''}`);
+  throw new Error(`timed out waiting for ${what} (last: ${JSON.stringify(last)})`);
+}
+
+// Navigation decisions are taken in order: once a refusal asked for after an action is in
+// the log, the action has been decided.
+export async function decided(program, tag) {
+  const address = `ftp://example.invalid/${tag}`;
+  await program.execute('location.href = arguments[0]', [address]);
+  await until('the refusal after ' + tag, async () =>
+    (await program.log()).includes(`Refused to navigate to ${address}`),
+  );
 }
 
 // The environment of a program with its own home: every XDG location inside it.
-function isolatedEnv(home, extra) {
+export function isolatedEnv(home, extra) {
   const env = { ...process.env, HOME: home };
   for (const name of Object.keys(env)) {
     if (name.startsWith('XDG_') || name.startsWith('QUILLMARK_')) delete env[name];

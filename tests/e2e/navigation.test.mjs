@@ -3,9 +3,7 @@ import { readFile, stat, writeFile } from 'node:fs/promises';
 import path from 'node:path';
 import { test } from 'node:test';
 
-import { withProgram } from './harness.mjs';
-
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+import { decided, until, withProgram } from './harness.mjs';
 
 // Starts a page download of `text` named `name`, as an export does.
 const startDownload = (program, text, name) =>
@@ -18,24 +16,6 @@ const startDownload = (program, text, name) =>
      link.click();`,
     [text, name],
   );
-
-async function until(what, check) {
-  for (let i = 0; i < 100; i++) {
-    if (await check()) return;
-    await sleep(100);
-  }
-  assert.fail(`timed out waiting for ${what}`);
-}
-
-// Navigation decisions are taken in order: once a refusal asked for after an action is in
-// the log, the action has been decided.
-async function decided(program, tag) {
-  const address = `ftp://example.invalid/${tag}`;
-  await program.execute('location.href = arguments[0]', [address]);
-  await until('the refusal after ' + tag, async () =>
-    (await program.log()).includes(`Refused to navigate to ${address}`),
-  );
-}
 
 test('a page download asks where to save, proposing its own name', async (t) => {
   await withProgram(t, { dialogAnswers: ['cancel', 'cancel'] }, async (program) => {

@@ -1,7 +1,7 @@
 // Acting on the interface the way a person does: elements found by role, label and text,
 // real clicks, key presses and pointer drags through WebDriver.
 
-import { until } from './signed_in.mjs';
+import { until } from './harness.mjs';
 
 const xpathLiteral = (text) =>
   text.includes("'") ? `concat('${text.split("'").join(`', "'", '`)}')` : `'${text}'`;
@@ -18,14 +18,17 @@ export async function find(program, xpath) {
   return elementId(await program.command('POST', '/element', { using: 'xpath', value: xpath }));
 }
 
-/** The first element for `xpath` once it is shown and, for a control, enabled. */
-export async function waitFor(program, what, xpath, { enabled = true, timeoutMs = 30000 } = {}) {
+/**
+ * The first element for `xpath` once it is shown and, for a control, enabled. `shown: false`
+ * waits only for it to be there, for the few that WebKitWebDriver calls hidden while a person
+ * sees them.
+ */
+export async function waitFor(program, what, xpath, { enabled = true, shown = true, timeoutMs = 30000 } = {}) {
   return until(
     what,
     async () => {
       const id = await find(program, xpath);
-      const shown = await program.command('GET', `/element/${id}/displayed`);
-      if (!shown) return null;
+      if (shown && !(await program.command('GET', `/element/${id}/displayed`))) return null;
       if (enabled && !(await program.command('GET', `/element/${id}/enabled`))) return null;
       return id;
     },
@@ -33,13 +36,42 @@ export async function waitFor(program, what, xpath, { enabled = true, timeoutMs 
   );
 }
 
-export async function click(program, what, xpath) {
-  const id = await waitFor(program, what, xpath);
+export async function click(program, what, xpath, options) {
+  const id = await waitFor(program, what, xpath, options);
   await program.command('POST', `/element/${id}/click`, {});
   return id;
 }
 
 export const clickButton = (program, name) => click(program, `the button ${name}`, byButton(name));
+
+/** The hub's "Filters & Sort" toggle, whose text also carries the count of active filters. */
+export const openFiltersAndSort = (program) =>
+  click(program, 'the button Filters & Sort', "//button[contains(normalize-space(.), 'Filters & Sort')]");
+
+export const menuItem = (text) => `//*[@role='menuitem'][contains(normalize-space(.), ${xpathLiteral(text)})]`;
+export const option = (text) => `//*[@role='option'][normalize-space(.)=${xpathLiteral(text)}]`;
+
+// Menus and selects animate out; a click meant for the page waits until they are gone.
+export const overlaysGone = (program) =>
+  until('menus and selects to close', () =>
+    program.execute("return !document.querySelector('[role=menu], [role=listbox]');"),
+  );
+
+/** Clicks an entry of an open menu or select and waits until it has closed. */
+async function choose(program, what, xpath) {
+  await click(program, what, xpath);
+  await overlaysGone(program);
+}
+
+export const chooseOption = (program, text) => choose(program, `the option ${text}`, option(text));
+export const chooseMenuItem = (program, text) => choose(program, `the menu item ${text}`, menuItem(text));
+
+/** Types into the element for `xpath` (WebDriver key values such as ENTER included). */
+export async function type(program, what, xpath, text) {
+  const id = await waitFor(program, what, xpath);
+  await program.command('POST', `/element/${id}/value`, { text });
+  return id;
+}
 
 /** The control that the label with this exact text names. */
 export async function fieldByLabel(program, label) {
@@ -65,6 +97,8 @@ export async function clearField(program, label) {
 }
 
 export const CONTROL = '\uE009';
+export const ENTER = '\uE007';
+export const ESCAPE = '\uE00C';
 
 /** Keys held together and let go in reverse, into whatever has the focus (WebDriver key values). */
 export async function pressChord(program, ...keys) {
@@ -76,6 +110,22 @@ export async function pressChord(program, ...keys) {
   await program.command('DELETE', '/actions');
 }
 
+/** Mouse actions (WebDriver pointer actions), then every button let go. */
+async function pointer(program, actions) {
+  await program.command('POST', '/actions', {
+    actions: [{ type: 'pointer', id: 'mouse', parameters: { pointerType: 'mouse' }, actions }],
+  });
+  await program.command('DELETE', '/actions');
+}
+
+/** A left click at a point of the viewport. */
+export const clickAt = (program, x, y) =>
+  pointer(program, [
+    { type: 'pointerMove', x: Math.round(x), y: Math.round(y), origin: 'viewport' },
+    { type: 'pointerDown', button: 0 },
+    { type: 'pointerUp', button: 0 },
+  ]);
+
 /** A pointer drag across the element, between points given as fractions of its size. */
 export async function drag(program, elementIdValue, from, to) {
   const rect = await program.command('GET', `/element/${elementIdValue}/rect`);
@@ -86,23 +136,13 @@ export async function drag(program, elementIdValue, from, to) {
   const start = at(from);
   const end = at(to);
   const middle = { x: Math.round((start.x + end.x) / 2), y: Math.round((start.y + end.y) / 2) };
-  await program.command('POST', '/actions', {
-    actions: [
-      {
-        type: 'pointer',
-        id: 'mouse',
-        parameters: { pointerType: 'mouse' },
-        actions: [
-          { type: 'pointerMove', origin: 'viewport', ...start, duration: 0 },
-          { type: 'pointerDown', button: 0 },
-          { type: 'pointerMove', origin: 'viewport', ...middle, duration: 100 },
-          { type: 'pointerMove', origin: 'viewport', ...end, duration: 100 },
-          { type: 'pointerUp', button: 0 },
-        ],
-      },
-    ],
-  });
-  await program.command('DELETE', '/actions');
+  await pointer(program, [
+    { type: 'pointerMove', origin: 'viewport', ...start, duration: 0 },
+    { type: 'pointerDown', button: 0 },
+    { type: 'pointerMove', origin: 'viewport', ...middle, duration: 100 },
+    { type: 'pointerMove', origin: 'viewport', ...end, duration: 100 },
+    { type: 'pointerUp', button: 0 },
+  ]);
 }
 
 /** Goes to `path` inside the interface, as its own links do. */

@@ -4,29 +4,8 @@ import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { test } from 'node:test';
 
-import { removeHome, withProgram } from './harness.mjs';
+import { decided, removeHome, until, withProgram } from './harness.mjs';
 import { installRecordingHandler } from './recording_handler.mjs';
-
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-
-async function until(what, check) {
-  for (let i = 0; i < 100; i++) {
-    const value = await check();
-    if (value) return value;
-    await sleep(100);
-  }
-  assert.fail(`timed out waiting for ${what}`);
-}
-
-// Navigation decisions are taken in order: once a refusal asked for after an action is in
-// the log, the action has been decided.
-async function decided(program, tag) {
-  const address = `ftp://example.invalid/${tag}`;
-  await program.execute('location.href = arguments[0]', [address]);
-  await until('the refusal after ' + tag, async () =>
-    (await program.log()).includes(`Refused to navigate to ${address}`),
-  );
-}
 
 const refused = (name) => ({
   ok: false,

@@ -6,10 +6,9 @@ import path from 'node:path';
 import { test } from 'node:test';
 import { promisify } from 'node:util';
 
-import { programPath, withProgram } from './harness.mjs';
+import { isolatedEnv, programPath, until, withProgram } from './harness.mjs';
 
 const run = promisify(execFile);
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 const exists = (file) => access(file).then(() => true, () => false);
 
 // The default texts, exactly as the first save writes them.
@@ -54,25 +53,6 @@ async function programWindowIds() {
     .map((line) => line.match(/^\s*(0x[0-9a-f]+) "Quillmark": \(.*quillmark.*\)\s+(\d+)x(\d+)/i))
     .filter((match) => match && Number(match[2]) > 10 && Number(match[3]) > 10)
     .map((match) => match[1]);
-}
-
-async function until(what, check, timeoutMs = 15000) {
-  const end = Date.now() + timeoutMs;
-  while (Date.now() < end) {
-    if (await check()) return;
-    await sleep(100);
-  }
-  throw new Error(`timed out waiting for ${what}`);
-}
-
-// The environment the harness gives its program: the same home and runtime folder.
-function sameHomeEnv(home) {
-  const env = { ...process.env, HOME: home };
-  for (const name of Object.keys(env)) {
-    if (name.startsWith('XDG_') || name.startsWith('QUILLMARK_')) delete env[name];
-  }
-  env.XDG_RUNTIME_DIR = path.join(home, 'run');
-  return env;
 }
 
 test('a first run saves both default files on close, and moving or resizing saves nothing', async (t) => {
@@ -136,7 +116,7 @@ test('a second start hands over, exits 0 and leaves one window, shown and focuse
     assert.match((await run('xwininfo', ['-id', window])).stdout, /Map State: IsUnMapped/);
 
     const second = spawn(programPath, ['quillmark://callback?x=1'], {
-      env: sameHomeEnv(program.home),
+      env: isolatedEnv(program.home),
       stdio: 'ignore',
     });
     const code = await new Promise((resolve) => second.on('exit', resolve));

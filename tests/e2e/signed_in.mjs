@@ -7,7 +7,7 @@
 // a fixed port and sign-in the loopback ports 8000-8002, so CTest runs every
 // signed_in_*.test.mjs file under one resource lock.
 
-import { withProgram } from './harness.mjs';
+import { until, withProgram } from './harness.mjs';
 import { DevSignin, homeWithTestBrowser } from './signin_env.mjs';
 
 // The service's one test user.
@@ -16,23 +16,6 @@ export const devUser = {
   name: 'Dev User',
   email: 'dev.user@quillmark.test',
 };
-
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-
-export async function until(what, check, timeoutMs = 30000) {
-  const end = Date.now() + timeoutMs;
-  let last;
-  while (Date.now() < end) {
-    try {
-      last = await check();
-      if (last) return last;
-    } catch (error) {
-      last = error.message;
-    }
-    await sleep(100);
-  }
-  throw new Error(`timed out waiting for ${what} (last: ${JSON.stringify(last)})`);
-}
 
 const onLoginPage = (program) =>
   program.execute(

@@ -7,42 +7,15 @@ import { createServer } from 'node:https';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 
-import { withProgram } from './harness.mjs';
-import { SignedInHome, devUser, until, withSignedIn } from './signed_in.mjs';
-
-const CONTROL = '\uE009';
-const ESCAPE = '\uE00C';
-
-function keys(program, values) {
-  return program.command('POST', '/actions', {
-    actions: [{ type: 'key', id: 'keyboard', actions: values }],
-  });
-}
-const press = (program, key) =>
-  keys(program, [
-    { type: 'keyDown', value: key },
-    { type: 'keyUp', value: key },
-  ]);
-const pressWithControl = (program, key) =>
-  keys(program, [
-    { type: 'keyDown', value: CONTROL },
-    { type: 'keyDown', value: key },
-    { type: 'keyUp', value: key },
-    { type: 'keyUp', value: CONTROL },
-  ]);
-
-async function click(program, xpath) {
-  const element = await until(`an element at ${xpath}`, () =>
-    program.command('POST', '/element', { using: 'xpath', value: xpath }),
-  );
-  await program.command('POST', `/element/${Object.values(element)[0]}/click`, {});
-}
+import { until, withProgram } from './harness.mjs';
+import { CONTROL, ESCAPE, click, pageText, pressChord } from './page.mjs';
+import { SignedInHome, devUser, withSignedIn } from './signed_in.mjs';
 
 const byRole = (role, name) => `//*[@role='${role}'][normalize-space(.)='${name}']`;
+// WebKitWebDriver calls the trigger in the sidebar's footer hidden, though it is in plain view.
 const menuTrigger = `//button[@aria-label='User menu for ${devUser.name}']`;
 const updateButton = "//*[@role='menu']//button[@aria-label='Check for updates']";
 
-const pageText = (program) => program.execute('return document.body.innerText;');
 const textShows = (program, text) => async () => (await pageText(program)).includes(text);
 
 // A closing menu stays in the page for its exit animation.
@@ -58,14 +31,14 @@ async function openUserMenu(program) {
     const settled = await program.execute(
       `return !document.querySelector('[role=menu]') && document.body.style.pointerEvents !== 'none';`,
     );
-    if (settled) await click(program, menuTrigger);
+    if (settled) await click(program, 'the user menu trigger', menuTrigger, { shown: false });
     await until('the menu after a click', () => menuOpen(program), 3000).catch(() => false);
     return menuOpen(program);
   });
 }
 
 async function closeMenu(program) {
-  await press(program, ESCAPE);
+  await pressChord(program, ESCAPE);
   await until('the menu to close', () => program.execute(`return !document.querySelector('[role=menu]');`));
 }
 
@@ -141,7 +114,7 @@ test('the dashboard, and the user menu with the application version', async (t) 
 test('Account and Settings open their pages from the menu', async (t) => {
   await withSignedIn(t, signedInHome, async (program) => {
     await openUserMenu(program);
-    await click(program, byRole('menuitem', 'Account'));
+    await click(program, 'the menuitem Account', byRole('menuitem', 'Account'));
     await until('the account page', textShows(program, 'Manage your account details and subscription'));
     assert.equal(await program.execute('return location.pathname;'), '/account');
     assert.equal(
@@ -150,7 +123,7 @@ test('Account and Settings open their pages from the menu', async (t) => {
     );
 
     await openUserMenu(program);
-    await click(program, byRole('menuitem', 'Settings'));
+    await click(program, 'the menuitem Settings', byRole('menuitem', 'Settings'));
     await until('the settings page', textShows(program, 'Manage your account settings and preferences'));
     const tabs = await program.execute(
       `return [...document.querySelectorAll('main [role=tab]')].map((tab) => tab.textContent);`,
@@ -161,7 +134,7 @@ test('Account and Settings open their pages from the menu', async (t) => {
 
 test("the right sidebar's three tabs show their panels", async (t) => {
   await withSignedIn(t, signedInHome, async (program) => {
-    await pressWithControl(program, 'b');
+    await pressChord(program, CONTROL, 'b');
     await until('the context sidebar to open', () =>
       program.execute(
         `return document.querySelector('[data-slot=sidebar][data-side=right]').dataset.state === 'expanded';`,
@@ -175,12 +148,12 @@ test("the right sidebar's three tabs show their panels", async (t) => {
     await until("the assistant's first reply", sidebarShows('To roll back a migration safely'));
     assert.match(await sidebarText(), /Using GPT-4o/);
 
-    await click(program, byRole('tab', 'History'));
+    await click(program, 'the tab History', byRole('tab', 'History'));
     await until('the history', sidebarShows('Caching API responses'));
     assert.match(await sidebarText(), /AI Chats[\s\S]*Searches/);
     assert.match(await sidebarText(), /30m ago/);
 
-    await click(program, byRole('tab', 'Activity'));
+    await click(program, 'the tab Activity', byRole('tab', 'Activity'));
     await until('the activity', sidebarShows('Edited useDebounce hook'));
     assert.match(await sidebarText(), /today/i);
     await program.screenshot('context-sidebar-activity');
@@ -204,7 +177,7 @@ test('Check for updates against a local server answering 204 shows "No Updates A
         if (updates.requests.length > 0) return true;
         const dialogs = await program.shownDialogs();
         if (dialogs.length > 0) throw new Error(`a check ended elsewhere: ${JSON.stringify(dialogs)}`);
-        if (!(await updateButtonState(program))?.disabled) await click(program, updateButton);
+        if (!(await updateButtonState(program))?.disabled) await click(program, 'the update check', updateButton);
         await until('the request', () => updates.requests.length > 0, 2000).catch(() => {});
         return updates.requests.length > 0;
       });
@@ -241,7 +214,7 @@ test('Check for updates against a local server answering 204 shows "No Updates A
 test('Log Out returns to the login page, and a restart shows it again', async (t) => {
   await withSignedIn(t, signedInHome, async (program) => {
     await openUserMenu(program);
-    await click(program, byRole('menuitem', 'Log Out'));
+    await click(program, 'the menuitem Log Out', byRole('menuitem', 'Log Out'));
     await until('the login page', async () =>
       (await program.execute('return location.pathname;')) === '/login' &&
       (await pageText(program)).includes('Sign in securely'),

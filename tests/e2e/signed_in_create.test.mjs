@@ -5,25 +5,27 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
+import { until } from './harness.mjs';
 import {
   byButton,
+  clearField,
   click,
   clickButton,
-  clearField,
   CONTROL,
   fieldByLabel,
+  listedTitles,
   navigate,
+  openFiltersAndSort,
   paintedScreenshot,
   pressChord,
   typeInto,
-  listedTitles,
   untilListed,
   untilPath,
   untilText,
   untilToastsGone,
   waitFor,
 } from './page.mjs';
-import { SignedInHome, devUser, invokeOk, until, withSignedIn } from './signed_in.mjs';
+import { SignedInHome, devUser, invokeOk, withSignedIn } from './signed_in.mjs';
 
 let home;
 before(async () => (home = await SignedInHome.start()));
@@ -132,7 +134,7 @@ test('items made through their create pages show in the hub list; an edit and a 
     await untilToastsGone(program);
     await clickButton(program, 'Star');
     await waitFor(program, 'the starred item', byButton('Unstar'), { enabled: false });
-    await click(program, 'the filters', "//button[contains(normalize-space(.), 'Filters & Sort')]");
+    await openFiltersAndSort(program);
     await clickButton(program, 'Filter');
     await click(program, 'Favourites', "//*[@role='option'][normalize-space(.)='Favourites']");
     await until('only the starred link listed', async () =>

@@ -8,6 +8,7 @@ import path from 'node:path';
 import { after, before, test } from 'node:test';
 import { promisify } from 'node:util';
 
+import { until } from './harness.mjs';
 import {
   click,
   clickButton,
@@ -21,7 +22,7 @@ import {
   untilToastsGone,
   waitFor,
 } from './page.mjs';
-import { SignedInHome, devUser, invokeOk, until, withSignedIn } from './signed_in.mjs';
+import { SignedInHome, devUser, invokeOk, withSignedIn } from './signed_in.mjs';
 
 const run = promisify(execFile);
 

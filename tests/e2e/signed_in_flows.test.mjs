@@ -4,8 +4,9 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
+import { until } from './harness.mjs';
 import { CONTROL, find, pressChord, waitFor } from './page.mjs';
-import { SignedInHome, devUser, invokeOk, until, withSignedIn } from './signed_in.mjs';
+import { SignedInHome, devUser, invokeOk, withSignedIn } from './signed_in.mjs';
 
 let home;
 before(async () => (home = await SignedInHome.start()));

@@ -1,7 +1,9 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
-import { SignedInHome, until, withSignedIn } from './signed_in.mjs';
+import { until } from './harness.mjs';
+import { clickAt } from './page.mjs';
+import { SignedInHome, withSignedIn } from './signed_in.mjs';
 
 let home;
 before(async () => {
@@ -15,24 +17,6 @@ const leftSidebarState = (program) =>
   program.execute(
     `return document.querySelector('[data-slot=sidebar][data-side=left]')?.dataset.state;`,
   );
-
-async function clickAt(program, x, y) {
-  await program.command('POST', '/actions', {
-    actions: [
-      {
-        type: 'pointer',
-        id: 'mouse',
-        parameters: { pointerType: 'mouse' },
-        actions: [
-          { type: 'pointerMove', x: Math.round(x), y: Math.round(y), origin: 'viewport' },
-          { type: 'pointerDown', button: 0 },
-          { type: 'pointerUp', button: 0 },
-        ],
-      },
-    ],
-  });
-  await program.command('DELETE', '/actions');
-}
 
 test('the rail toggles across its whole strip; the kept state outlives a restart', async (t) => {
   await withSignedIn(t, home, async (program) => {

@@ -5,8 +5,21 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
-import { ENTER, button, choose, click, findElement, menuItem, option, type } from './page_actions.mjs';
-import { SignedInHome, devUser, invokeOk, until, withSignedIn } from './signed_in.mjs';
+import { until } from './harness.mjs';
+import {
+  byButton,
+  chooseMenuItem,
+  chooseOption,
+  click,
+  clickButton,
+  ENTER,
+  listedTitles,
+  openFiltersAndSort,
+  paintedScreenshot,
+  type,
+  waitFor,
+} from './page.mjs';
+import { SignedInHome, devUser, invokeOk, withSignedIn } from './signed_in.mjs';
 
 let home;
 before(async () => {
@@ -50,18 +63,10 @@ const listed = (program) =>
        }));`,
   );
 
-const listedTitles = async (program) => (await listed(program)).map((entry) => entry.title).sort();
-
+/** Waits until the list holds exactly `titles`, in any order. */
 async function untilListed(program, what, titles) {
   const want = [...titles].sort();
-  await until(what, async () => JSON.stringify(await listedTitles(program)) === JSON.stringify(want));
-}
-
-async function paintedScreenshot(program, name) {
-  await program.executeAsync(
-    'const done = arguments[0]; requestAnimationFrame(() => requestAnimationFrame(() => done()));',
-  );
-  return program.screenshot(name);
+  await until(what, async () => JSON.stringify((await listedTitles(program)).sort()) === JSON.stringify(want));
 }
 
 const kindIcons = {
@@ -92,15 +97,15 @@ test('items appear under their kind; Notes shows only notes; Favourites narrows 
     ];
     await createItems(program, seeded);
 
-    await click(program, button('Notes'));
+    await clickButton(program, 'Notes');
     await untilListed(program, 'only the notes', ['Standup notes', 'Retro notes', 'Reading list']);
     assert.deepEqual(new Set((await listed(program)).map((entry) => entry.icon)), new Set([kindIcons.note]));
     assert.equal(await program.execute('return location.pathname;'), '/items/note');
 
-    await click(program, button('Code Snippets'));
+    await clickButton(program, 'Code Snippets');
     await untilListed(program, 'only the code snippets', ['Debounce hook', 'Retry loop']);
 
-    await click(program, button('Knowledge Hub'));
+    await clickButton(program, 'Knowledge Hub');
     await untilListed(program, 'every item', seeded.map((item) => item.title));
     const iconOf = Object.fromEntries((await listed(program)).map((entry) => [entry.title, entry.icon]));
     for (const item of seeded) assert.equal(iconOf[item.title], kindIcons[item.knowledgeItemType], item.title);
@@ -110,11 +115,11 @@ test('items appear under their kind; Notes shows only notes; Favourites narrows 
     for (const item of starred) {
       await invokeOk(program, 'toggle_knowledge_item_as_favourite', { userId: devUser.sub, id: item.id });
     }
-    await click(program, "//button[contains(normalize-space(.), 'Filters & Sort')]");
-    await click(program, button('Filter'));
-    await choose(program, option('Favourites'));
+    await openFiltersAndSort(program);
+    await clickButton(program, 'Filter');
+    await chooseOption(program, 'Favourites');
     await untilListed(program, 'only the favourites', ['Retry loop', 'Style guide']);
-    await click(program, button('Clear all filters'));
+    await clickButton(program, 'Clear all filters');
     await untilListed(program, 'every item again', seeded.map((item) => item.title));
   });
 });
@@ -124,7 +129,7 @@ test('scrolling to the end of the list loads the next 20 items', async (t) => {
     await emptyBackEnd(program);
     const titles = Array.from({ length: 27 }, (_, i) => `Note ${String(i).padStart(2, '0')}`);
     await createItems(program, titles.map((title) => ({ knowledgeItemType: 'note', title })));
-    await click(program, button('Notes'));
+    await clickButton(program, 'Notes');
     await until('the first page', async () => (await listed(program)).length === 20);
     const sentinelBelow = await program.execute(
       `const sentinel = document.querySelector('[data-testid=list-sentinel]');
@@ -153,10 +158,10 @@ test('scrolling to the end of the list loads the next 20 items', async (t) => {
 test('a project made in the switcher narrows the list; deleting it keeps its items', async (t) => {
   await withSignedIn(t, home, async (program) => {
     await emptyBackEnd(program);
-    await click(program, button('All Projects'));
-    await choose(program, menuItem('Add project'));
-    await type(program, "//input[@placeholder='My Awesome Project']", 'Apollo');
-    await click(program, button('Create Project'));
+    await clickButton(program, 'All Projects');
+    await chooseMenuItem(program, 'Add project');
+    await type(program, 'the project name', "//input[@placeholder='My Awesome Project']", 'Apollo');
+    await clickButton(program, 'Create Project');
 
     const project = await until('the stored project', async () =>
       (await invokeOk(program, 'get_projects', { userId: devUser.sub })).find((p) => p.name === 'Apollo'),
@@ -167,22 +172,26 @@ test('a project made in the switcher narrows the list; deleting it keeps its ite
       { knowledgeItemType: 'note', title: 'Unrelated idea' },
     ]);
 
-    await click(program, button('All Projects'));
+    await clickButton(program, 'All Projects');
     await until('the stored entry in the switcher', () =>
       program.execute(
         `const entry = [...document.querySelectorAll('[role=menuitem]')].find((e) => e.textContent.includes('Apollo'));
          return !!entry && entry.getAttribute('aria-disabled') !== 'true';`,
       ),
     );
-    await choose(program, menuItem('Apollo'));
+    await chooseMenuItem(program, 'Apollo');
     await untilListed(program, "only the project's items", ['Launch plan', 'Abort sequence']);
 
-    await click(program, button('Apollo'));
-    await choose(program, menuItem('Manage projects'));
-    await click(program, button('Delete Project'));
-    await click(program, "//*[@role='alertdialog']//button[normalize-space(.)='Delete Project']");
+    await clickButton(program, 'Apollo');
+    await chooseMenuItem(program, 'Manage projects');
+    await clickButton(program, 'Delete Project');
+    await click(
+      program,
+      'the confirming Delete Project',
+      "//*[@role='alertdialog']//button[normalize-space(.)='Delete Project']",
+    );
 
-    await findElement(program, button('All Projects'));
+    await waitFor(program, 'the button All Projects', byButton('All Projects'));
     await untilListed(program, 'every item under All Projects', ['Launch plan', 'Abort sequence', 'Unrelated idea']);
     const items = await allItems(program);
     assert.deepEqual(
@@ -201,11 +210,11 @@ test('a search narrows the list and is remembered after a restart', async (t) =>
       { knowledgeItemType: 'runbook', title: 'Rollback', description: 'When a deploy goes wrong' },
       { knowledgeItemType: 'note', title: 'Lunch options' },
     ]);
-    await click(program, button('Notes'));
-    await click(program, button('Knowledge Hub'));
+    await clickButton(program, 'Notes');
+    await clickButton(program, 'Knowledge Hub');
     await untilListed(program, 'every item', ['Deploy checklist', 'Rollback', 'Lunch options']);
 
-    await type(program, searchField, `deploy${ENTER}`);
+    await type(program, 'the search field', searchField, `deploy${ENTER}`);
     await until('the narrowed results', () =>
       program.execute(`return document.body.innerText.includes('2 results for "deploy"');`),
     );
@@ -218,14 +227,18 @@ test('a search narrows the list and is remembered after a restart', async (t) =>
   });
 
   await withSignedIn(t, home, async (program) => {
-    await click(program, searchField);
+    await click(program, 'the search field', searchField);
     await until('the remembered search', () =>
       program.execute(
         `const list = document.querySelector('[aria-label="Recent searches"]');
          return !!list && list.innerText.trim() === 'deploy';`,
       ),
     );
-    await click(program, "//ul[@aria-label='Recent searches']//button[normalize-space(.)='deploy']");
+    await click(
+      program,
+      'the recent search deploy',
+      "//ul[@aria-label='Recent searches']//button[normalize-space(.)='deploy']",
+    );
     await until('the search again', () =>
       program.execute(`return document.body.innerText.includes('2 results for "deploy"');`),
     );

@@ -10,7 +10,9 @@ import path from 'node:path';
 import { after, before, test } from 'node:test';
 import { promisify } from 'node:util';
 
-import { SignedInHome, devUser, invokeOk, until, withSignedIn } from './signed_in.mjs';
+import { until } from './harness.mjs';
+import { byButton, click, clickButton, pageText, paintedScreenshot, waitFor } from './page.mjs';
+import { SignedInHome, devUser, invokeOk, withSignedIn } from './signed_in.mjs';
 
 const run = promisify(execFile);
 
@@ -60,32 +62,6 @@ async function openView(program, kind, id) {
     [`/items/${slugs[kind]}/${id}`],
   );
 }
-
-// A screenshot of what is painted once the page has caught up with its last change.
-async function screenshot(program, name) {
-  await program.executeAsync(
-    'const done = arguments[0]; requestAnimationFrame(() => requestAnimationFrame(() => done()));',
-  );
-  return program.screenshot(name);
-}
-
-const pageText = (program) => program.execute('return document.body.innerText;');
-
-async function findElement(program, xpath) {
-  const element = await until(`an element at ${xpath}`, async () => {
-    const found = await program.command('POST', '/elements', { using: 'xpath', value: xpath });
-    return found[0];
-  });
-  return Object.values(element)[0];
-}
-
-async function click(program, xpath) {
-  const id = await findElement(program, xpath);
-  await program.command('POST', `/element/${id}/click`, {});
-}
-
-const button = (name) =>
-  `//button[@aria-label='${name}' or normalize-space(.)='${name}']`;
 
 const heading = (program, title) =>
   until(`the heading ${title}`, () =>
@@ -220,7 +196,7 @@ test("each kind's item, made through the back end, shows in its view", async (t)
           program.execute(`return !!document.querySelector('.excalidraw canvas');`),
         );
       }
-      await screenshot(program, `view-${kind}`);
+      await paintedScreenshot(program, `view-${kind}`);
     }
   });
 });
@@ -233,8 +209,9 @@ test('copy on a code snippet puts its content on the X clipboard', async (t) => 
     });
     await openView(program, 'codeSnippet', id);
     await heading(program, title);
-    await click(program, button('Copy'));
-    await findElement(program, button('Copied!'));
+    await clickButton(program, 'Copy');
+    // The button is disabled while it says so.
+    await waitFor(program, 'the button Copied!', byButton('Copied!'), { enabled: false });
     const { stdout } = await run('xclip', ['-selection', 'clipboard', '-o']);
     assert.equal(stdout, content);
   });
@@ -275,7 +252,7 @@ test('a pasted YAML specification shows its reference, and nothing leaves the ma
            (font) => font.family.replace(/"/g, '') === 'Inter' && font.status === 'loaded')));`,
       ),
     );
-    await screenshot(program, 'view-openapi-pasted-yaml');
+    await paintedScreenshot(program, 'view-openapi-pasted-yaml');
     const { requests, refused, externalStyles } = await program.execute(`
       const external = /url\\(["']?(https?:)?\\/\\//;
       const rules = [...document.styleSheets].flatMap((sheet) => [...sheet.cssRules]);
@@ -296,16 +273,16 @@ test('a seeded runbook worked through in execution mode', async (t) => {
     });
     await openView(program, 'runbook', id);
     await heading(program, title);
-    await click(program, button('Start Execution'));
+    await clickButton(program, 'Start Execution');
     await until('execution mode', async () => (await pageText(program)).includes('Execution in progress'));
-    await click(program, "//button[@role='tab' and normalize-space(.)='Steps']");
+    await click(program, 'the tab Steps', "//button[@role='tab' and normalize-space(.)='Steps']");
     const inStep = (step, name) =>
       `//*[@aria-label='Step ${step}']//button[normalize-space(.)='${name}']`;
-    await click(program, inStep('1: Build the image', 'Start'));
-    await click(program, inStep('1: Build the image', 'Complete'));
-    await click(program, inStep('2: Smoke test', 'Skip'));
+    await click(program, 'Start in 1: Build the image', inStep('1: Build the image', 'Start'));
+    await click(program, 'Complete in 1: Build the image', inStep('1: Build the image', 'Complete'));
+    await click(program, 'Skip in 2: Smoke test', inStep('2: Smoke test', 'Skip'));
     await until('half the steps done', async () => (await pageText(program)).includes('50% complete'));
-    await click(program, inStep('3: Roll out', 'Start'));
+    await click(program, 'Start in 3: Roll out', inStep('3: Roll out', 'Start'));
     const state = await program.execute(`
       const step = (n) => document.querySelector('[aria-label^="Step ' + n + ':"]');
       return {
@@ -320,9 +297,9 @@ test('a seeded runbook worked through in execution mode', async (t) => {
       rollOut: 'In progress',
       border: 'rgb(16, 185, 129)',
     });
-    await screenshot(program, 'view-runbook-execution');
-    await click(program, button('Exit Execution'));
-    await findElement(program, button('Start Execution'));
+    await paintedScreenshot(program, 'view-runbook-execution');
+    await clickButton(program, 'Exit Execution');
+    await waitFor(program, 'the button Start Execution', byButton('Start Execution'));
   });
 });
 
@@ -355,8 +332,8 @@ test('a note whose markdown carries a script, an onerror image and a javascript:
          return !img || img.complete;`,
       ),
     );
-    await click(program, "//a[normalize-space(.)='a javascript: link']");
-    await click(program, "//a[normalize-space(.)='markdown link']");
+    await click(program, 'the javascript: link', "//a[normalize-space(.)='a javascript: link']");
+    await click(program, 'the markdown link', "//a[normalize-space(.)='markdown link']");
     const page = await program.execute(`
       const view = document.querySelector('[data-slot=sidebar-inset]');
       return {
@@ -373,6 +350,6 @@ test('a note whose markdown carries a script, an onerror image and a javascript:
       handlers: 0,
       hrefs: [null, null],
     });
-    await screenshot(program, 'view-note-hostile');
+    await paintedScreenshot(program, 'view-note-hostile');
   });
 });

@@ -6,65 +6,9 @@ import assert from 'node:assert/strict';
 import { readFile } from 'node:fs/promises';
 import { after, before, test } from 'node:test';
 
-import { withProgram } from './harness.mjs';
+import { until, withProgram } from './harness.mjs';
+import { CONTROL, ESCAPE, clickButton, pressChord } from './page.mjs';
 import { DevSignin, homeWithTestBrowser, signinDomain } from './signin_env.mjs';
-
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-
-async function until(what, check, timeoutMs = 30000) {
-  const end = Date.now() + timeoutMs;
-  let last;
-  while (Date.now() < end) {
-    last = await check();
-    if (last) return last;
-    await sleep(100);
-  }
-  throw new Error(`timed out waiting for ${what} (last: ${JSON.stringify(last)})`);
-}
-
-const CONTROL = '\uE009';
-const ESCAPE = '\uE00C';
-
-// A real key chord through WebDriver: Control held while `key` is pressed.
-function pressWithControl(program, key) {
-  return program.command('POST', '/actions', {
-    actions: [
-      {
-        type: 'key',
-        id: 'keyboard',
-        actions: [
-          { type: 'keyDown', value: CONTROL },
-          { type: 'keyDown', value: key },
-          { type: 'keyUp', value: key },
-          { type: 'keyUp', value: CONTROL },
-        ],
-      },
-    ],
-  });
-}
-
-function press(program, key) {
-  return program.command('POST', '/actions', {
-    actions: [
-      {
-        type: 'key',
-        id: 'keyboard',
-        actions: [
-          { type: 'keyDown', value: key },
-          { type: 'keyUp', value: key },
-        ],
-      },
-    ],
-  });
-}
-
-async function clickButton(program, label) {
-  const element = await program.command('POST', '/element', {
-    using: 'xpath',
-    value: `//button[normalize-space(.)='${label}']`,
-  });
-  await program.command('POST', `/element/${Object.values(element)[0]}/click`, {});
-}
 
 const onLoginPage = (program) =>
   program.execute(
@@ -151,7 +95,7 @@ test('signed in, Ctrl+K opens the palette and Ctrl+B toggles both sidebars', asy
     await until('the signed-in layout', () => inLayout(program));
 
     await t.test('Ctrl+K and Escape', async () => {
-      await pressWithControl(program, 'k');
+      await pressChord(program, CONTROL, 'k');
       await until('the palette', () =>
         program.execute("return !!document.querySelector('[cmdk-input]');"),
       );
@@ -160,7 +104,7 @@ test('signed in, Ctrl+K opens the palette and Ctrl+B toggles both sidebars', asy
       );
       assert.match(palette, /Create New/);
       assert.match(palette, /Code Snippet\s*Ctrl\+Shift\+C/);
-      await press(program, ESCAPE);
+      await pressChord(program, ESCAPE);
       await until('the palette to close', () =>
         program.execute("return !document.querySelector('[cmdk-input]');"),
       );
@@ -171,7 +115,7 @@ test('signed in, Ctrl+K opens the palette and Ctrl+B toggles both sidebars', asy
       assert.equal(start.left.state, 'expanded');
       assert.equal(start.right.state, 'collapsed');
 
-      await pressWithControl(program, 'b');
+      await pressChord(program, CONTROL, 'b');
       // Both widths animate; wait until they have settled.
       const toggled = await until('both sidebars to toggle', async () => {
         const now = await sidebars(program);
@@ -181,7 +125,7 @@ test('signed in, Ctrl+K opens the palette and Ctrl+B toggles both sidebars', asy
       });
       assert.ok(toggled.left.width > 0, 'the icon rail stays');
 
-      await pressWithControl(program, 'b');
+      await pressChord(program, CONTROL, 'b');
       await until('both sidebars back', async () => {
         const now = await sidebars(program);
         const left = now.left.state === 'expanded' && now.left.width === 320;

@@ -3,20 +3,9 @@ import { execFile } from 'node:child_process';
 import { test } from 'node:test';
 import { promisify } from 'node:util';
 
-import { pressKey, withProgram } from './harness.mjs';
+import { pressKey, until, withProgram } from './harness.mjs';
 
 const run = promisify(execFile);
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-
-async function until(what, check, timeoutMs = 60000) {
-  const end = Date.now() + timeoutMs;
-  while (Date.now() < end) {
-    const value = await check();
-    if (value) return value;
-    await sleep(200);
-  }
-  throw new Error(`timed out waiting for ${what}`);
-}
 
 // The compiled-in update server is not reachable from the test machine, so the check
 // fails, and says so in a real GTK dialog over the window; the call answers null once
@@ -30,8 +19,11 @@ test('the update check shows its outcome in a native dialog and replies null', a
          (error) => (window.__updateReply = { ok: false, error }));`,
     );
     const title = 'Update Check Failed';
-    await until('the dialog', async () =>
-      (await program.nativeWindows()).some((window) => window.title === title),
+    // The check first gives up on the unreachable server: a longer wait than most.
+    await until(
+      'the dialog',
+      async () => (await program.nativeWindows()).some((window) => window.title === title),
+      60000,
     );
     assert.equal(await program.execute('return window.__updateReply;'), null, 'still open');
 
@@ -40,7 +32,7 @@ test('the update check shows its outcome in a native dialog and replies null', a
     const dialog = stdout.trim().split('\n')[0];
     await pressKey(dialog, 'Return');
 
-    const reply = await until('the reply', () => program.execute('return window.__updateReply;'));
+    const reply = await until('the reply', () => program.execute('return window.__updateReply;'), 60000);
     assert.deepEqual(reply, { ok: true, value: null });
     assert.ok(!(await program.nativeWindows()).some((window) => window.title === title));
   });
