@@ -15,7 +15,7 @@ stage() { echo "=== $1 ($(date -u +%H:%M:%S))"; }
 
 if [ -f ui/package.json ]; then
   stage "interface tests"
-  (cd ui && npm run --silent test)
+  (cd ui && npm run --silent test && npm run --silent lint)
 fi
 stage "tests"
 ctest --test-dir build --output-on-failure -j "$jobs" --timeout 600

@@ -8,7 +8,7 @@ import { CommandPalette } from "@/components/command/command-palette";
 import { CommandProvider } from "@/components/command/command-provider";
 import { ModalHost } from "@/components/modal-host";
 import { AppRoutes } from "@/routes/app-routes";
-import { StableNavigateProvider } from "@/routes/stable-navigate";
+import { StableNavigateProvider } from "@/lib/stable-navigate";
 
 /** Everything below the router: the entry mounts it in the browser router, tests in a memory one. */
 export function AppShell({ queryClient }: { queryClient: QueryClient }) {

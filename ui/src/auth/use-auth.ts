@@ -1,5 +1,5 @@
 import { useContext, useEffect } from "react";
-import { useStableNavigate } from "@/routes/stable-navigate";
+import { useStableNavigate } from "@/lib/stable-navigate";
 import { AuthContext } from "./auth-context";
 import { TokenStore } from "./token-store";
 import type { UserInfo } from "./types";

@@ -12,7 +12,7 @@ import {
   itemsPath,
   settingsPath,
   viewItemPath,
-} from "./paths";
+} from "@/lib/paths";
 
 vi.mock("@/lib/ipc", () => ({ invoke: vi.fn() }));
 

@@ -1,5 +1,5 @@
 import { create } from "zustand";
-import type { ProjectRecord } from "@/components/projects/project-record";
+import type { ProjectRecord } from "@/models/project-record";
 
 export interface ProjectState {
   /** The project that the sidebar list and the create pages use; null means "All Projects". */

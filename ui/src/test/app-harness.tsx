@@ -6,7 +6,7 @@ import { vi } from "vitest";
 import { invoke } from "@/lib/ipc";
 import { AppShell } from "@/app-shell";
 import { AuthContext, type AuthContextValue } from "@/auth/auth-context";
-import { StableNavigateProvider } from "@/routes/stable-navigate";
+import { StableNavigateProvider } from "@/lib/stable-navigate";
 
 // Test files call vi.mock("@/lib/ipc") so that `invoke` is a mock; this gives it a table of
 // answers by command name. A function answer is called with the arguments; an Error-free

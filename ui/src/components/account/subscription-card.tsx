@@ -12,7 +12,7 @@ import {
   CardTitle,
 } from "@/components/ui/card";
 import { cn } from "@/lib/utils";
-import { homePath } from "@/routes/paths";
+import { homePath } from "@/lib/paths";
 
 const planFeatures = [
   "10,000 AI tokens per month",

@@ -4,7 +4,7 @@ import { Badge } from "@/components/ui/badge";
 import { Button } from "@/components/ui/button";
 import { Card, CardContent, CardDescription, CardHeader, CardTitle } from "@/components/ui/card";
 import { Progress } from "@/components/ui/progress";
-import { settingsPath } from "@/routes/paths";
+import { settingsPath } from "@/lib/paths";
 
 // Sample figures: the account shows no real usage.
 const tokensUsed = 3250;

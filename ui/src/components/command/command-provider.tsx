@@ -1,8 +1,8 @@
 import { useCallback, useMemo, useState, type ReactNode } from "react";
 import { useHotkeys } from "react-hotkeys-hook";
 import type { KnowledgeItemType } from "@/models/knowledge-item-type";
-import { createItemPath } from "@/routes/paths";
-import { useStableNavigate } from "@/routes/stable-navigate";
+import { createItemPath } from "@/lib/paths";
+import { useStableNavigate } from "@/lib/stable-navigate";
 import { CommandContext, type CommandPaletteValue } from "./command-context";
 import { createEntries } from "./create-entries";
 

@@ -8,7 +8,7 @@ import {
   DropdownMenuTrigger,
 } from "@/components/ui/dropdown-menu";
 import { KnowledgeItemType } from "@/models/knowledge-item-type";
-import { createItemPath } from "@/routes/paths";
+import { createItemPath } from "@/lib/paths";
 
 // GitHub repositories are added from the sidebar, so they have no entry here.
 const createEntries = [

@@ -4,7 +4,7 @@ import { Badge } from "@/components/ui/badge";
 import { Card, CardContent, CardFooter, CardHeader, CardTitle } from "@/components/ui/card";
 import { formatRelativeTime } from "@/lib/relative-time";
 import { cn } from "@/lib/utils";
-import { viewItemPath } from "@/routes/paths";
+import { viewItemPath } from "@/lib/paths";
 import type { SampleItem } from "./sample-data";
 
 function useOpenItem(item: SampleItem) {

@@ -9,8 +9,8 @@ import {
 } from "@/components/ui/sidebar";
 import { cn } from "@/lib/utils";
 import { KnowledgeItemType } from "@/models/knowledge-item-type";
-import { homePath, itemsPath } from "@/routes/paths";
-import { useStableNavigate } from "@/routes/stable-navigate";
+import { homePath, itemsPath } from "@/lib/paths";
+import { useStableNavigate } from "@/lib/stable-navigate";
 import { UiStore } from "@/stores/ui-store";
 
 /** The kinds the hub offers, with their plural labels; GitHub repositories have no entry. */

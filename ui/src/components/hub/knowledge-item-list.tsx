@@ -8,8 +8,8 @@ import {
   SidebarMenuSkeleton,
 } from "@/components/ui/sidebar";
 import type { KnowledgeItem } from "@/models/knowledge-item";
-import { routePatterns, viewItemPath } from "@/routes/paths";
-import { useStableNavigate } from "@/routes/stable-navigate";
+import { routePatterns, viewItemPath } from "@/lib/paths";
+import { useStableNavigate } from "@/lib/stable-navigate";
 import { UiStore } from "@/stores/ui-store";
 import type { FilterState } from "./filter-state";
 import { useLoadMore, useSidebarItems } from "./use-sidebar-items";

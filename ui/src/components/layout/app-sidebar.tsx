@@ -16,8 +16,8 @@ import {
   SidebarRail,
 } from "@/components/ui/sidebar";
 import type { KnowledgeItem } from "@/models/knowledge-item";
-import { homePath, viewItemPath } from "@/routes/paths";
-import { useStableNavigate } from "@/routes/stable-navigate";
+import { homePath, viewItemPath } from "@/lib/paths";
+import { useStableNavigate } from "@/lib/stable-navigate";
 import { UiStore } from "@/stores/ui-store";
 import { Logo } from "./logo";
 import { UserMenu } from "./user-menu";

@@ -21,8 +21,8 @@ import { Skeleton } from "@/components/ui/skeleton";
 import { useAccountAiDetails } from "@/lib/analytics";
 import { AVATAR_URL_STORAGE_KEY } from "@/lib/storage-keys";
 import { cn } from "@/lib/utils";
-import { accountPath, routePatterns, settingsPath } from "@/routes/paths";
-import { useStableNavigate } from "@/routes/stable-navigate";
+import { accountPath, routePatterns, settingsPath } from "@/lib/paths";
+import { useStableNavigate } from "@/lib/stable-navigate";
 
 function Identity({ avatar, name, email }: { avatar: string | null; name: string; email: string }) {
   return (

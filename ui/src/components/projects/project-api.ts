@@ -1,5 +1,5 @@
 import { invoke } from "@/lib/ipc";
-import type { ProjectRecord } from "./project-record";
+import type { ProjectRecord } from "@/models/project-record";
 
 // The back end's project commands. Each failure is logged with its own text and rethrown
 // unchanged (the back end's error text).

@@ -3,7 +3,7 @@ import { createCollection } from "@tanstack/react-db";
 import { queryCollectionOptions } from "@tanstack/query-db-collection";
 import { queryClient as appQueryClient } from "@/lib/query-client";
 import { ProjectApi } from "./project-api";
-import { ProjectRecordSchema, type ProjectRecord } from "./project-record";
+import { ProjectRecordSchema, type ProjectRecord } from "@/models/project-record";
 
 export type ProjectFilters = Record<string, unknown>;
 

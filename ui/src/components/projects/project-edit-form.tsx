@@ -17,7 +17,7 @@ import { Button } from "@/components/ui/button";
 import { Form } from "@/components/ui/form";
 import { ProjectFormSchema, type ProjectFormData } from "@/models/item-schemas";
 import { ProjectFormFields } from "./project-form-fields";
-import type { ProjectRecord } from "./project-record";
+import type { ProjectRecord } from "@/models/project-record";
 
 export interface ProjectEditFormProps {
   project: ProjectRecord;

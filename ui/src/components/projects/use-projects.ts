@@ -9,7 +9,7 @@ import {
   withoutVirtualMembers,
   type ProjectCollection,
 } from "./project-collection";
-import type { ProjectRecord } from "./project-record";
+import type { ProjectRecord } from "@/models/project-record";
 
 export interface ProjectValues {
   name: string;

@@ -6,7 +6,7 @@ import { Button } from "@/components/ui/button";
 import { useDeleteKnowledgeItem, useToggleFavourite } from "@/hooks/use-knowledge-items";
 import { cn, truncate } from "@/lib/utils";
 import type { KnowledgeItemWithFile } from "@/models/knowledge-item";
-import { editItemPath } from "@/routes/paths";
+import { editItemPath } from "@/lib/paths";
 import { ItemActions } from "./item-actions";
 
 const DESCRIPTION_PREVIEW = 120;

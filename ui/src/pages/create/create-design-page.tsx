@@ -8,7 +8,7 @@ import { Card, CardContent, CardDescription, CardHeader, CardTitle } from "@/com
 import { Tabs, TabsContent, TabsList, TabsTrigger } from "@/components/ui/tabs";
 import { useCreateKnowledgeItem } from "@/hooks/use-knowledge-items";
 import { KnowledgeItemType } from "@/models/knowledge-item-type";
-import { itemsPath } from "@/routes/paths";
+import { itemsPath } from "@/lib/paths";
 
 type DesignTab = "create" | "upload" | "details";
 

@@ -11,7 +11,7 @@ import {
   type ItemFormKind,
 } from "@/components/item-forms/item-form-kinds";
 import { useCreateKnowledgeItem } from "@/hooks/use-knowledge-items";
-import { itemsPath } from "@/routes/paths";
+import { itemsPath } from "@/lib/paths";
 import { ProjectStore } from "@/stores/project-store";
 
 /** A create page: the kind's form, sent to the back end; afterwards the kind's page. */

@@ -14,7 +14,7 @@ import {
   useUpdateKnowledgeItem,
 } from "@/hooks/use-knowledge-items";
 import { KnowledgeItemType } from "@/models/knowledge-item-type";
-import { itemsPath } from "@/routes/paths";
+import { itemsPath } from "@/lib/paths";
 
 /** The drawing being edited: a scene, or the text the editor handed back when it was no JSON. */
 type Drawing = DrawingScene | string | null;

@@ -10,7 +10,7 @@ import { editTexts, withProject, type ItemFormKind } from "@/components/item-for
 import { Spinner } from "@/components/spinner";
 import { useKnowledgeItemWithFile, useUpdateKnowledgeItem } from "@/hooks/use-knowledge-items";
 import type { KnowledgeItem } from "@/models/knowledge-item";
-import { itemsPath } from "@/routes/paths";
+import { itemsPath } from "@/lib/paths";
 import { ProjectStore } from "@/stores/project-store";
 
 interface EditPageProps<S extends z.ZodType<FieldValues, FieldValues>> {
