@@ -13,10 +13,10 @@ import {
 import { Input } from "@/components/ui/input";
 import {
   Select,
-  SelectContent,
-  SelectItem,
+  SelectOptions,
   SelectTrigger,
   SelectValue,
+  type SelectOption,
 } from "@/components/ui/select";
 import { Textarea } from "@/components/ui/textarea";
 import { cn } from "@/lib/utils";
@@ -147,7 +147,7 @@ export function SelectField<T extends FieldValues>({
   name: Path<T>;
   label: string;
   placeholder: string;
-  options: readonly { value: string; label: string }[];
+  options: readonly SelectOption[];
   description?: string;
 }) {
   const { control } = useFormContext<T>();
@@ -164,13 +164,7 @@ export function SelectField<T extends FieldValues>({
                 <SelectValue placeholder={placeholder} />
               </SelectTrigger>
             </FormControl>
-            <SelectContent>
-              {options.map((option) => (
-                <SelectItem key={option.value} value={option.value}>
-                  {option.label}
-                </SelectItem>
-              ))}
-            </SelectContent>
+            <SelectOptions options={options} />
           </Select>
           {description && <FormDescription>{description}</FormDescription>}
           <FormMessage />

@@ -1,7 +1,7 @@
 import { Settings, TriangleAlert } from "lucide-react";
 import { Alert, AlertDescription, AlertTitle } from "@/components/ui/alert";
 import { Label } from "@/components/ui/label";
-import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from "@/components/ui/select";
+import { Select, SelectOptions, SelectTrigger, SelectValue } from "@/components/ui/select";
 import { useModal } from "@/hooks/use-modal";
 import { ProjectStore } from "@/stores/project-store";
 import { ProjectDialog } from "./project-dialog";
@@ -39,13 +39,13 @@ export function ManageProjectsModal() {
               <SelectTrigger id="manage-project-select" className="w-full">
                 <SelectValue placeholder="Choose a project to manage" />
               </SelectTrigger>
-              <SelectContent>
-                {projects.map((project) => (
-                  <SelectItem key={project.id} value={project.id} disabled={!isStored(project.id)}>
-                    {project.name}
-                  </SelectItem>
-                ))}
-              </SelectContent>
+              <SelectOptions
+                options={projects.map((project) => ({
+                  value: project.id,
+                  label: project.name,
+                  disabled: !isStored(project.id),
+                }))}
+              />
             </Select>
           </div>
           {record && (

@@ -94,6 +94,25 @@ function SelectItem({
   );
 }
 
+export interface SelectOption {
+  value: string;
+  label: string;
+  disabled?: boolean;
+}
+
+/** The open list of a select with one entry per option, showing its label. */
+function SelectOptions({ options }: { options: readonly SelectOption[] }) {
+  return (
+    <SelectContent>
+      {options.map((option) => (
+        <SelectItem key={option.value} value={option.value} disabled={option.disabled}>
+          {option.label}
+        </SelectItem>
+      ))}
+    </SelectContent>
+  );
+}
+
 function SelectScrollUpButton({
   className,
   ...props
@@ -124,4 +143,4 @@ function SelectScrollDownButton({
   );
 }
 
-export { Select, SelectContent, SelectItem, SelectTrigger, SelectValue };
+export { Select, SelectContent, SelectItem, SelectOptions, SelectTrigger, SelectValue };
