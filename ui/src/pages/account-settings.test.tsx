@@ -2,20 +2,18 @@ import { act, screen, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { beforeEach, describe, expect, it, vi } from "vitest";
 import { loadFlags, resetFlags } from "@/test/fake-analytics";
-import { answerCommands, invokeMock, probe, renderApp, signedInBackEnd } from "@/test/app-harness";
+import { freshStart, probe, renderSignedIn } from "@/test/app-harness";
 
 vi.mock("@/lib/ipc", () => ({ invoke: vi.fn() }));
 vi.mock("posthog-js/react", () => import("@/test/fake-analytics"));
 
 beforeEach(() => {
-  invokeMock().mockReset();
+  freshStart();
   resetFlags();
-  vi.spyOn(console, "log").mockImplementation(() => {});
 });
 
 async function signedInAt(path: string) {
-  answerCommands({ ...signedInBackEnd(), "plugin:app|version": "0.1.31" });
-  renderApp("/");
+  renderSignedIn({ "plugin:app|version": "0.1.31" });
   await screen.findByText("Knowledge Hub");
   act(() => void probe.navigate(path));
 }

@@ -1,18 +1,16 @@
 import { act, screen, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { beforeEach, describe, expect, it, vi } from "vitest";
-import { answerCommands, invokeMock, probe, renderApp, signedInBackEnd } from "@/test/app-harness";
+import { freshStart, probe, renderSignedIn } from "@/test/app-harness";
 
 vi.mock("@/lib/ipc", () => ({ invoke: vi.fn() }));
 
 beforeEach(() => {
-  invokeMock().mockReset();
-  vi.spyOn(console, "log").mockImplementation(() => {});
+  freshStart();
 });
 
 async function dashboardAt(path: string) {
-  answerCommands({ ...signedInBackEnd(), "plugin:app|version": "0.1.31" });
-  renderApp("/");
+  renderSignedIn({ "plugin:app|version": "0.1.31" });
   await screen.findByRole("heading", { name: "Knowledge Hub" });
   act(() => void probe.navigate(path));
   return within(screen.getByRole("main"));

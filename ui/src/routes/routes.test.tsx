@@ -2,7 +2,7 @@ import { act, screen, waitFor } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { beforeEach, describe, expect, it, vi } from "vitest";
 import { toast } from "sonner";
-import { answerCommands, invokeMock, probe, renderApp, signedInBackEnd } from "@/test/app-harness";
+import { answerCommands, invokeMock, probe, renderApp, renderSignedIn } from "@/test/app-harness";
 import { KnowledgeItemType } from "@/models/knowledge-item-type";
 import {
   accountPath,
@@ -44,8 +44,7 @@ beforeEach(() => {
 });
 
 async function signedInAt(path: string) {
-  answerCommands({ ...signedInBackEnd(), get_knowledge_item_with_file: null });
-  renderApp("/");
+  renderSignedIn({ get_knowledge_item_with_file: null });
   await screen.findByText("Knowledge Hub");
   act(() => void probe.navigate(path));
 }
@@ -103,8 +102,7 @@ describe("route table when signed in", () => {
 
   it("shows the spinner instead of the layout while a logout is pending", async () => {
     let finish: (v: null) => void = () => {};
-    answerCommands({ ...signedInBackEnd(), logout: () => new Promise((r) => (finish = r)) });
-    renderApp("/");
+    renderSignedIn({ logout: () => new Promise((r) => (finish = r)) });
     await userEvent.click(await screen.findByRole("button", { name: "User menu for Ada Lovelace" }));
     await userEvent.click(await screen.findByRole("menuitem", { name: /log out/i }));
     expect(await screen.findByRole("status")).toHaveTextContent("Loading...");

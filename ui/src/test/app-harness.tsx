@@ -7,6 +7,7 @@ import { invoke } from "@/lib/ipc";
 import { AppShell } from "@/app-shell";
 import { AuthContext, type AuthContextValue } from "@/auth/auth-context";
 import { StableNavigateProvider } from "@/lib/stable-navigate";
+import { UiStore } from "@/stores/ui-store";
 
 // Test files call vi.mock("@/lib/ipc") so that `invoke` is a mock; this gives it a table of
 // answers by command name. A function answer is called with the arguments; an Error-free
@@ -54,6 +55,25 @@ export const signedInBackEnd = (): Record<string, Answer> => ({
   get_projects: [],
   get_knowledge_items: [],
 });
+
+/** The back end signed in (with `answers` over its defaults) and the whole page at `path`. */
+export function renderSignedIn(
+  answers: Record<string, Answer> = {},
+  rejects: Record<string, string> = {},
+  path = "/",
+) {
+  answerCommands({ ...signedInBackEnd(), ...answers }, rejects);
+  return renderApp(path);
+}
+
+const initialUi = UiStore.getState();
+
+/** For a suite's beforeEach: the interface state as at start, no calls recorded, the log quiet. */
+export function freshStart() {
+  UiStore.setState(initialUi, true);
+  invokeMock().mockReset();
+  vi.spyOn(console, "log").mockImplementation(() => {});
+}
 
 export const probe: { navigate: NavigateFunction; path: string; search: string; visited: string[] } = {
   navigate: (() => {}) as NavigateFunction,

@@ -9,20 +9,16 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { ProjectStore } from "@/stores/project-store";
 import { UiStore } from "@/stores/ui-store";
 import {
-  answerCommands,
   callsOf,
-  invokeMock,
+  freshStart,
   probe,
-  renderApp,
-  signedInBackEnd,
+  renderSignedIn,
   testUser,
-  type Answer,
 } from "@/test/app-harness";
 import { itemWithFile } from "@/test/items";
 
 vi.mock("@/lib/ipc", () => ({ invoke: vi.fn() }));
 
-const initialUi = UiStore.getState();
 const kinds = ["note", "codeSnippet", "link"] as const;
 
 const item = (i: number, kind: string = kinds[i % kinds.length]) =>
@@ -41,11 +37,6 @@ const pagedItems = (count: number) => (args: Record<string, unknown>) =>
     (args.offset as number) + (args.limit as number),
   );
 
-function signedInWith(answers: Record<string, Answer> = {}, rejects: Record<string, string> = {}) {
-  answerCommands({ ...signedInBackEnd(), ...answers }, rejects);
-  renderApp("/");
-}
-
 type ListArgs = { userId: string; limit: number; offset: number; filters: Record<string, unknown> };
 const listCalls = () => callsOf("get_knowledge_items") as ListArgs[];
 const lastFilters = () => listCalls().at(-1)?.filters;
@@ -54,10 +45,8 @@ const entries = () => within(screen.getByTestId("knowledge-item-list")).getAllBy
 const browseFilters = { knowledgeItemType: null, projectId: "", sortOrder: "recent", filterType: "all" };
 
 beforeEach(() => {
-  UiStore.setState(initialUi, true);
+  freshStart();
   ProjectStore.setState({ activeProject: null });
-  invokeMock().mockReset();
-  vi.spyOn(console, "log").mockImplementation(() => {});
   setupIntersectionMocking(vi.fn);
 });
 afterEach(() => resetIntersectionMocking());
@@ -68,7 +57,7 @@ describe("the sidebar list", () => {
     [40, [0, 20, 40]],
     [0, [0]],
   ])("with %i items pages at offsets %j as the end scrolls into view", async (count, offsets) => {
-    signedInWith({ get_knowledge_items: pagedItems(count) });
+    renderSignedIn({ get_knowledge_items: pagedItems(count) });
     await waitFor(() => expect(listCalls()).toHaveLength(1));
     if (count > 0) {
       await waitFor(() => expect(entries()).toHaveLength(20));
@@ -89,7 +78,7 @@ describe("the sidebar list", () => {
   });
 
   it("asks for one page per time the end comes into view, not again once the new rows push it out", async () => {
-    signedInWith({ get_knowledge_items: pagedItems(45) });
+    renderSignedIn({ get_knowledge_items: pagedItems(45) });
     await waitFor(() => expect(entries()).toHaveLength(20));
     act(() => mockAllIsIntersecting(true));
     await waitFor(() => expect(entries()).toHaveLength(40));
@@ -104,7 +93,7 @@ describe("the sidebar list", () => {
 
   it("shows five skeleton rows while the first page loads, then the items by kind and title", async () => {
     let answer: (items: unknown[]) => void = () => {};
-    signedInWith({ get_knowledge_items: () => new Promise((resolve) => (answer = resolve)) });
+    renderSignedIn({ get_knowledge_items: () => new Promise((resolve) => (answer = resolve)) });
     const loading = await screen.findByLabelText("Loading knowledge items");
     expect(loading.querySelectorAll('[data-sidebar="menu-skeleton"]')).toHaveLength(5);
     act(() => answer([item(0, "note"), item(1, "design")]));
@@ -114,12 +103,12 @@ describe("the sidebar list", () => {
 
   it("shows the alert when the list cannot be loaded", async () => {
     vi.spyOn(console, "error").mockImplementation(() => {});
-    signedInWith({}, { get_knowledge_items: "Failed to find many KnowledgeItems." });
+    renderSignedIn({}, { get_knowledge_items: "Failed to find many KnowledgeItems." });
     expect(await screen.findByText("Failed to load knowledge items")).toBeInTheDocument();
   });
 
   it("opens the chosen item and marks it; hovering counts only until one is chosen", async () => {
-    signedInWith({ get_knowledge_items: pagedItems(3) });
+    renderSignedIn({ get_knowledge_items: pagedItems(3) });
     await waitFor(() => expect(entries()).toHaveLength(3));
     await userEvent.hover(entries()[1]);
     expect(UiStore.getState().hoveredKnowledgeItem?.id).toBe("item-1");
@@ -150,7 +139,7 @@ describe("the filters of the list request", () => {
   }
 
   async function openPanel() {
-    signedInWith({ get_knowledge_items: [] });
+    renderSignedIn({ get_knowledge_items: [] });
     await waitFor(() => expect(listCalls()).toHaveLength(1));
     await userEvent.click(screen.getByRole("button", { name: /Filters & Sort/ }));
   }
@@ -204,7 +193,7 @@ describe("the filters of the list request", () => {
   });
 
   it("a kind of the hub navigation narrows the list; the hub entry asks for every kind", async () => {
-    signedInWith({ get_knowledge_items: [] });
+    renderSignedIn({ get_knowledge_items: [] });
     await waitFor(() => expect(listCalls()).toHaveLength(1));
     await userEvent.click(screen.getByRole("button", { name: "Notes" }));
     expect(probe.path).toBe("/items/note");
@@ -223,7 +212,7 @@ describe("the filters of the list request", () => {
   });
 
   it("offers the seven content kinds after the hub, and no GitHub repositories", async () => {
-    signedInWith();
+    renderSignedIn();
     const rail = await screen.findByTestId("icon-rail");
     await waitFor(() => expect(within(rail).getAllByRole("button").length).toBeGreaterThan(8));
     expect(
@@ -249,7 +238,7 @@ describe("the search bar", () => {
   const header = () => screen.getByText(/results? for "/);
 
   async function signedInSearch() {
-    signedInWith({ get_knowledge_items: pagedItems(2) });
+    renderSignedIn({ get_knowledge_items: pagedItems(2) });
     await waitFor(() => expect(entries()).toHaveLength(2));
   }
 
@@ -290,7 +279,7 @@ describe("the search bar", () => {
       { ...item(1, "link"), title: "Other", description: "How to DEPLOY" },
       { ...item(2, "runbook"), title: "Tagged", tags: ["deployment"] },
     ];
-    signedInWith({ get_knowledge_items: [...found, { ...item(3), title: "Unrelated" }] });
+    renderSignedIn({ get_knowledge_items: [...found, { ...item(3), title: "Unrelated" }] });
     await waitFor(() => expect(entries()).toHaveLength(4));
     await userEvent.type(field(), "dePloy");
     expect(header()).toHaveTextContent('3 results for "dePloy"');
@@ -302,7 +291,7 @@ describe("the search bar", () => {
   });
 
   it("reads on through the pages while the end of the results is in view", async () => {
-    signedInWith({ get_knowledge_items: pagedItems(45) });
+    renderSignedIn({ get_knowledge_items: pagedItems(45) });
     await waitFor(() => expect(entries()).toHaveLength(20));
     await userEvent.type(field(), "item 44");
     expect(header()).toHaveTextContent('0 results for "item 44"');

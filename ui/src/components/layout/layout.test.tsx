@@ -1,19 +1,13 @@
 import { act, fireEvent, render, screen, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { beforeEach, describe, expect, it, vi } from "vitest";
-import { answerCommands, invokeMock, renderApp, signedInBackEnd } from "@/test/app-harness";
+import { freshStart, renderSignedIn } from "@/test/app-harness";
 import { UiStore } from "@/stores/ui-store";
 import { Logo } from "./logo";
 
 vi.mock("@/lib/ipc", () => ({ invoke: vi.fn() }));
 
-const initialUi = UiStore.getState();
-
-beforeEach(() => {
-  UiStore.setState(initialUi, true);
-  invokeMock().mockReset();
-  vi.spyOn(console, "log").mockImplementation(() => {});
-});
+beforeEach(freshStart);
 
 const left = () => document.querySelector('[data-slot="sidebar"][data-side="left"]')!;
 const right = () => document.querySelector('[data-slot="sidebar"][data-side="right"]')!;
@@ -21,8 +15,7 @@ const contextBox = () => screen.getByTestId("context-sidebar");
 const ctrlB = () => act(() => void fireEvent.keyDown(window, { key: "b", ctrlKey: true }));
 
 async function signedIn() {
-  answerCommands(signedInBackEnd());
-  renderApp("/");
+  renderSignedIn();
   await screen.findByText("Knowledge Hub");
 }
 

@@ -3,15 +3,12 @@ import userEvent from "@testing-library/user-event";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import type { UserInfo } from "@/auth/types";
 import { AVATAR_UPDATED_EVENT, AVATAR_URL_STORAGE_KEY } from "@/lib/storage-keys";
-import { UiStore } from "@/stores/ui-store";
 import { loadFlags, resetFlags } from "@/test/fake-analytics";
 import {
-  answerCommands,
   callsOf,
-  invokeMock,
+  freshStart,
   probe,
-  renderApp,
-  signedInBackEnd,
+  renderSignedIn,
   testUser,
   type Answer,
 } from "@/test/app-harness";
@@ -19,13 +16,9 @@ import {
 vi.mock("@/lib/ipc", () => ({ invoke: vi.fn() }));
 vi.mock("posthog-js/react", () => import("@/test/fake-analytics"));
 
-const initialUi = UiStore.getState();
-
 beforeEach(() => {
-  UiStore.setState(initialUi, true);
-  invokeMock().mockReset();
+  freshStart();
   resetFlags();
-  vi.spyOn(console, "log").mockImplementation(() => {});
   vi.spyOn(console, "error").mockImplementation(() => {});
 });
 
@@ -40,11 +33,7 @@ async function signedInAs(
   answers: Record<string, Answer> = {},
   rejects: Record<string, string> = {},
 ) {
-  answerCommands(
-    { ...signedInBackEnd(), get_user_info: profile, "plugin:app|version": "0.1.31", ...answers },
-    rejects,
-  );
-  renderApp("/");
+  renderSignedIn({ get_user_info: profile, "plugin:app|version": "0.1.31", ...answers }, rejects);
   return screen.findByRole("button", { name: /^User menu for / });
 }
 

@@ -2,7 +2,7 @@ import { act, screen, waitFor } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { beforeEach, describe, expect, it, vi } from "vitest";
 import { canvas } from "@/test/excalidraw-mock";
-import { answerCommands, callsOf, probe, renderApp, signedInBackEnd, type Answer } from "@/test/app-harness";
+import { callsOf, probe, renderSignedIn, type Answer } from "@/test/app-harness";
 import { itemWithFile } from "@/test/items";
 
 vi.mock("@/lib/ipc", () => ({ invoke: vi.fn() }));
@@ -17,8 +17,7 @@ beforeEach(() => {
 const bytes = (text: string) => new TextEncoder().encode(text).buffer;
 
 async function open(reply: ReturnType<typeof itemWithFile>, extra: Record<string, Answer> = {}) {
-  answerCommands({ ...signedInBackEnd(), get_knowledge_item_with_file: reply, ...extra });
-  renderApp("/");
+  renderSignedIn({ get_knowledge_item_with_file: reply, ...extra });
   await screen.findByText("Knowledge Hub");
   act(() => void probe.navigate(`/items/x/${reply.knowledgeItem.id}`));
 }

@@ -1,6 +1,6 @@
 import { act, screen } from "@testing-library/react";
 import { beforeEach, describe, expect, it, vi } from "vitest";
-import { answerCommands, callsOf, probe, renderApp, signedInBackEnd, type Answer } from "@/test/app-harness";
+import { callsOf, probe, renderSignedIn, type Answer } from "@/test/app-harness";
 import { itemWithFile } from "@/test/items";
 import { parseSpecification } from "./openapi-view";
 
@@ -35,12 +35,10 @@ paths:
 const bytes = (text: string) => new TextEncoder().encode(text).buffer;
 
 async function openSpec(fields: Parameters<typeof itemWithFile>[0], file: Parameters<typeof itemWithFile>[1] = null, extra: Record<string, Answer> = {}) {
-  answerCommands({
-    ...signedInBackEnd(),
+  renderSignedIn({
     get_knowledge_item_with_file: itemWithFile({ knowledgeItemType: "openapi", title: "Pets API", ...fields }, file),
     ...extra,
   });
-  renderApp("/");
   await screen.findByText("Knowledge Hub");
   act(() => void probe.navigate("/items/openapi/item-1"));
 }

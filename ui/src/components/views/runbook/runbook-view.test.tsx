@@ -2,7 +2,7 @@ import { act, screen, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { beforeEach, describe, expect, it, vi } from "vitest";
 import { toast } from "sonner";
-import { answerCommands, probe, renderApp, signedInBackEnd } from "@/test/app-harness";
+import { probe, renderSignedIn } from "@/test/app-harness";
 import { itemWithFile } from "@/test/items";
 import { elapsedText, parseRunbook, progressPercent, stepLine, withStatus } from "./runbook";
 
@@ -35,8 +35,7 @@ const deploy = {
 };
 
 async function openRunbook(content: unknown, { parses = true } = {}) {
-  answerCommands({ ...signedInBackEnd(), get_knowledge_item_with_file: itemWithFile({ knowledgeItemType: "runbook", title: "Deploy web", content: content as string }) });
-  renderApp("/");
+  renderSignedIn({ get_knowledge_item_with_file: itemWithFile({ knowledgeItemType: "runbook", title: "Deploy web", content: content as string }) });
   await screen.findByText("Knowledge Hub");
   act(() => void probe.navigate("/items/runbook/item-1"));
   if (parses) await screen.findByRole("heading", { name: "Deploy web" });
