@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <set>
 #include <stdexcept>
 #include <thread>
@@ -16,10 +15,12 @@
 #include "db/connection/lent_thread.h"
 #include "db/utils/statement.h"
 #include "db_test_support.h"
+#include "support/eventually.h"
 
 namespace quillmark::db {
 namespace {
 
+using quillmark::testing::eventually;
 using testing::shared_database;
 using testing::TempDir;
 using testing::thread_count;
@@ -27,21 +28,25 @@ using testing::thread_count;
 // Threads of the process other than parked connection threads.
 std::size_t live_threads() { return thread_count() - detail::parked_threads(); }
 
-// Waits (up to two seconds) until every dropped connection has closed and its thread has
-// parked or ended, and the thread count has stopped changing (an ended thread can stay
-// listed for a moment while the kernel finishes its exit); answers live_threads().
-std::size_t settled_live_threads() {
-  for (int i = 0; i < 200 && detail::lent_threads() != 0; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  std::size_t count = live_threads();
-  for (int still = 0, i = 0; still < 3 && i < 200; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    std::size_t now = live_threads();
-    still = now == count ? still + 1 : 0;
-    count = now;
-  }
-  return count;
+// Waits until every dropped connection has closed and its thread has parked or returned.
+void connections_closed() {
+  EXPECT_TRUE(eventually([] { return detail::lent_threads() == 0; }));
+}
+
+// live_threads() once it has come down to `expected`: dropped connections close and their
+// threads park or end on their own time, and a thread that has returned stays listed until
+// the kernel has finished its exit. A thread left behind keeps the count above it.
+std::size_t live_threads_down_to(std::size_t expected) {
+  eventually([expected] { return live_threads() <= expected; });
+  return live_threads();
+}
+
+// live_threads() before a test's own connections, once earlier ones have closed: exact
+// while no thread has had to end for want of a parking place.
+std::size_t live_threads_at_start() {
+  connections_closed();
+  EXPECT_LT(detail::parked_threads(), detail::kMaxParkedThreads);
+  return live_threads();
 }
 
 Connection connect() {
@@ -126,18 +131,18 @@ TEST(ConnectionTest, OpenFailureIsSqlitesMessage) {
       {dir.path(), "unable to open database file"},
       {dir.path() / "no" / "such" / "folder.sqlite", "unable to open database file"},
   };
-  std::size_t threads_before = settled_live_threads();
+  std::size_t threads_before = live_threads_at_start();
   for (const auto& c : cases) {
     auto connection = open_connection(c.path);
     ASSERT_FALSE(connection.ok());
     EXPECT_EQ(connection.error().chain(), c.message);
   }
-  EXPECT_EQ(settled_live_threads(), threads_before);
+  EXPECT_EQ(live_threads_down_to(threads_before), threads_before);
 }
 
 TEST(ConnectionTest, LastHandleGoneLeavesNoThreadBehind) {
   shared_database();
-  std::size_t threads_before = settled_live_threads();
+  std::size_t threads_before = live_threads_at_start();
   constexpr std::size_t kOpen = detail::kMaxParkedThreads + 2;
   {
     std::vector<Connection> open;
@@ -147,7 +152,7 @@ TEST(ConnectionTest, LastHandleGoneLeavesNoThreadBehind) {
     open.clear();
     EXPECT_EQ(live_threads(), threads_before + kOpen) << "copies keep their workers";
   }
-  EXPECT_EQ(settled_live_threads(), threads_before);
+  EXPECT_EQ(live_threads_down_to(threads_before), threads_before);
   EXPECT_EQ(detail::parked_threads(), detail::kMaxParkedThreads) << "the rest have ended";
 }
 
@@ -169,7 +174,7 @@ TEST(ConnectionTest, DroppedConnectionIsClosedAndItsThreadServesTheNextOne) {
   }
   // The last connection to a file checkpoints and removes its log when it closes, which
   // its thread does right after the last handle went.
-  settled_live_threads();
+  connections_closed();
   EXPECT_FALSE(std::filesystem::exists(wal)) << "closed when the last handle went";
 
   auto second = open_connection(file);
@@ -194,7 +199,7 @@ TEST(ConnectionTest, ConcurrentWritersAndReadersLoseNoRow) {
   shared_database();
   constexpr int kWriters = 12;
   constexpr int kRowsEach = 40;
-  std::size_t threads_before = settled_live_threads();
+  std::size_t threads_before = live_threads_at_start();
   std::atomic<int> failures{0};
   std::vector<std::thread> commands;
   for (int w = 0; w < kWriters; ++w) {
@@ -226,7 +231,7 @@ TEST(ConnectionTest, ConcurrentWritersAndReadersLoseNoRow) {
                      "SELECT CAST(count(*) AS TEXT) FROM projects WHERE user_id LIKE "
                      "'concurrent-%'"),
             std::to_string(kWriters * kRowsEach));
-  EXPECT_EQ(settled_live_threads(), threads_before + 1);
+  EXPECT_EQ(live_threads_down_to(threads_before + 1), threads_before + 1);
 }
 
 TEST(ConnectionTest, VectorExtensionOnARepositoryConnection) {

@@ -10,7 +10,6 @@
 #include <atomic>
 #include <chrono>
 #include <mutex>
-#include <thread>
 
 namespace quillmark::shell::oauth {
 namespace {
@@ -63,18 +62,13 @@ CallbackHandler recorder(std::shared_ptr<Received> received) {
   };
 }
 
+// The server's stop closes its listening socket before it returns, and the hand-over
+// stops the server before the callback request is answered: either way the port refuses
+// connections at once.
 bool accepts_connections(std::uint16_t port) {
   httplib::Client client("127.0.0.1", port);
   client.set_connection_timeout(std::chrono::milliseconds(300));
   return static_cast<bool>(client.Get("/"));
-}
-
-bool eventually_closed(std::uint16_t port) {
-  for (int i = 0; i < 200; ++i) {
-    if (!accepts_connections(port)) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return false;
 }
 
 const std::string kPage = "<!DOCTYPE html>\r\n<html>\r\n<head>\r\n<title>t</title></head></html>";
@@ -109,7 +103,7 @@ TEST(CallbackServer, AnswersWithThePageThenHandsOverOneCallbackAndStops) {
   ASSERT_EQ(received->count(), 1u);
   EXPECT_EQ(received->urls[0], full);
 
-  EXPECT_TRUE(eventually_closed(port));
+  EXPECT_FALSE(accepts_connections(port));
   EXPECT_FALSE(stop_callback_server(port).ok());  // already gone
   EXPECT_EQ(received->count(), 1u);
 }
@@ -121,7 +115,7 @@ TEST(CallbackServer, BindsTheFirstFreePortOfTheList) {
   ASSERT_TRUE(started.ok()) << started.error().outermost();
   EXPECT_EQ(started.value(), third);
   EXPECT_TRUE(stop_callback_server(third).ok());
-  EXPECT_TRUE(eventually_closed(third));
+  EXPECT_FALSE(accepts_connections(third));
 }
 
 TEST(CallbackServer, NoFreePortGivesTheSystemsErrorForTheLastOne) {
@@ -137,7 +131,7 @@ TEST(CallbackServer, StopEndsItWithoutCallingTheHandlerAndFreesThePort) {
   ASSERT_TRUE(start_callback_server({port}, kPage, recorder(received)).ok());
   ASSERT_TRUE(accepts_connections(port));
   ASSERT_TRUE(stop_callback_server(port).ok());
-  EXPECT_TRUE(eventually_closed(port));
+  EXPECT_FALSE(accepts_connections(port));
   EXPECT_FALSE(stop_callback_server(port).ok());
   EXPECT_EQ(received->count(), 0u);
 

@@ -3,23 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <thread>
 
+#include "support/eventually.h"
 #include "support/temp_home.h"
 
 namespace quillmark::shell::store {
 namespace {
 
+using testing::eventually;
 using testing::TempHome;
-
-// Waits for the automatic save, which runs on the shared runtime shortly after a change.
-bool eventually(const std::function<bool()>& condition) {
-  for (int i = 0; i < 300; ++i) {
-    if (condition()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return condition();
-}
 
 TEST(Store, FirstSaveCreatesFolderAndWritesPrettyText) {
   TempHome home;
