@@ -4,7 +4,6 @@
 
 import { spawn } from 'node:child_process';
 import { mkdir, mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
-import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 
@@ -17,26 +16,11 @@ const signinPath =
 // the fixed port that the built-in domain names.
 export const signinDomain = 'localhost:8443';
 
-// The service's server sets SO_REUSEPORT, so a second one (another build's run of this
-// test) would share the port and answer half the requests with its own CA. Wait until
-// nothing holds the port: a plain listen fails while a service does.
-async function waitForFreePort(port, timeoutMs = 300000) {
-  const end = Date.now() + timeoutMs;
-  for (;;) {
-    const free = await new Promise((resolve) => {
-      const probe = createServer();
-      probe.once('error', () => resolve(false));
-      probe.listen(port, '127.0.0.1', () => probe.close(() => resolve(true)));
-    });
-    if (free) return;
-    if (Date.now() > end) throw new Error(`port ${port} stays taken by another program`);
-    await new Promise((resolve) => setTimeout(resolve, 500));
-  }
-}
-
 export class DevSignin {
+  // Its port is fixed, so the tests that start it take turns, in this build and across
+  // the machine (the lock in CMakeLists.txt); the service binds it exclusively and ends
+  // saying so when something else holds it.
   static async start() {
-    await waitForFreePort(Number(signinDomain.split(':')[1]));
     const dir = await mkdtemp(path.join(tmpdir(), 'quillmark-signin-'));
     const service = new DevSignin(dir);
     await service.#run();
@@ -81,9 +65,13 @@ export class DevSignin {
     });
   }
 
+  // Returns once the service has ended, so its port is free for the next test's service
+  // (an open keep-alive connection can hold up its own stop; a kill ends that).
   async stop() {
     this.child.kill('SIGTERM');
-    await Promise.race([this.exited, new Promise((resolve) => setTimeout(resolve, 5000))]);
+    const kill = setTimeout(() => this.child.kill('SIGKILL'), 10000);
+    await this.exited;
+    clearTimeout(kill);
     await rm(this.dir, { recursive: true, force: true });
   }
 }
