@@ -73,7 +73,7 @@ test('a first run saves both default files on close, and moving or resizing save
 
     const [window] = await programWindowIds();
     assert.ok(window, 'the program window');
-    await run('python3', [path.join(import.meta.dirname, 'send_close_request.py'), window]);
+    await run('python3', [path.join(import.meta.dirname, 'x_client_messages.py'), 'close', window]);
     await until('both files', async () => (await exists(preferences)) && (await exists(prompts)));
     await until('the window to close', async () => (await programWindowIds()).length === 0);
 

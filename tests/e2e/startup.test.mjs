@@ -1,6 +1,6 @@
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
-import { mkdir, mkdtemp, readFile, writeFile } from 'node:fs/promises';
+import { access, mkdir, mkdtemp, readFile, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { test } from 'node:test';
@@ -8,6 +8,19 @@ import { test } from 'node:test';
 import { Program, pressKey, removeHome, runDirect, waitForWindow, withProgram } from './harness.mjs';
 
 const dataDir = (home) => path.join(home, '.local/share/com.quillmark.app');
+
+// Sends the window what a window manager would (x_client_messages.py): a close request, or
+// a ping that resolves once the program has answered it.
+function windowMessage(kind, window) {
+  const tool = path.join(import.meta.dirname, 'x_client_messages.py');
+  return new Promise((resolve, reject) =>
+    spawn('python3', [tool, kind, window], { stdio: 'inherit' }).on('exit', (code) =>
+      code === 0 ? resolve() : reject(new Error(`${kind} ${window}: ${code}`)),
+    ),
+  );
+}
+
+const exists = (file) => access(file).then(() => true, () => false);
 
 // A database file that is not one: start-up fails after the folder exists.
 async function unreadableDatabase(home) {
@@ -37,9 +50,14 @@ test('a failed database start shows a blocking dialog, then stops with exit code
       name: 'GTK dialog',
       env: {},
       whileRunning: async (child) => {
+        let stderr = '';
+        child.stderr.on('data', (chunk) => (stderr += chunk));
         const dialog = await waitForWindow('Database Error');
-        await new Promise((resolve) => setTimeout(resolve, 500));
+        // The program answers a ping through the dialog's event loop: it is still running
+        // the dialog, after the window came up, and has not gone on to stop.
+        await windowMessage('ping', dialog);
         assert.equal(child.exitCode, null, 'the program waits for the answer');
+        assert.doesNotMatch(stderr, /Cannot continue/, 'the program waits for the answer');
         await pressKey(dialog, 'Return');
       },
     },
@@ -109,7 +127,8 @@ const attempts = 3;
 test('a close request during start-up is handled once start-up has finished', async (t) => {
   for (let attempt = 1; ; attempt++) {
     let released;
-    let closeSentAt;
+    let closeHandled;
+    let checkedAt;
     let exitedAt;
     const result = await runDirect({
       prepare: async (home) => {
@@ -117,18 +136,15 @@ test('a close request during start-up is handled once start-up has finished', as
         // At most 4.5 s: start-up gives up on a database still locked after 5 s.
         released = await holdDatabaseLocked(path.join(dataDir(home), 'quillmark.sqlite'), 4.5);
       },
-      whileRunning: async (child) => {
+      whileRunning: async (child, home) => {
         child.on('exit', () => (exitedAt = Date.now()));
         const window = await waitForWindow('Quillmark');
-        closeSentAt = Date.now();
-        const closer = path.join(import.meta.dirname, 'send_close_request.py');
-        await new Promise((resolve, reject) =>
-          spawn('python3', [closer, window], { stdio: 'inherit' }).on('exit', (code) =>
-            code === 0 ? resolve() : reject(new Error(`close request: ${code}`)),
-          ),
-        );
-        // Time for a close that did not wait for start-up to end the program early.
-        await new Promise((resolve) => setTimeout(resolve, 500));
+        await windowMessage('close', window);
+        // Its answer to a ping sent after the close request comes once the request has
+        // been handled; a close that did not wait for start-up would have run its save.
+        await windowMessage('ping', window);
+        closeHandled = !(await exists(path.join(dataDir(home), 'preferences.json')));
+        checkedAt = Date.now();
         released.release();
       },
       afterExit: async (home) => ({
@@ -136,11 +152,12 @@ test('a close request during start-up is handled once start-up has finished', as
       }),
     });
     const releasedAt = await released.at;
-    if (closeSentAt >= releasedAt && attempt < attempts) {
-      t.diagnostic(`attempt ${attempt}: the window came after the database was let go`);
+    if (checkedAt >= releasedAt && attempt < attempts) {
+      t.diagnostic(`attempt ${attempt}: the database was let go before the close was handled`);
       continue;
     }
-    assert.ok(closeSentAt < releasedAt, 'the close request came during start-up');
+    assert.ok(checkedAt < releasedAt, 'the close request was handled during start-up');
+    assert.ok(closeHandled, 'the close-time save waited for start-up to finish');
     assert.equal(result.code, 0, result.stderr);
     assert.ok(exitedAt >= releasedAt, 'the program ended only once start-up had finished');
     assert.notEqual(result.inspected.saved, '', 'the close-time save ran');
