@@ -495,6 +495,7 @@ int run(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", started.error().chain().c_str());
     return 1;
   }
+  const db::DatabaseLocation database{file};
   if (auto status = db::initialize_database(file); !status) {
     std::fprintf(stderr, "%s\n", status.error().chain().c_str());
     return 1;
@@ -507,7 +508,7 @@ int run(int argc, char** argv) {
          data.first_user_items.size(), std::chrono::duration<double>(Clock::now() - start).count());
 
   dispatch::CommandTable table;
-  commands::register_knowledge_item_commands(table);
+  commands::register_knowledge_item_commands(table, database);
   const std::string user = data.user_ids[0];
 
   std::vector<Case> cases = make_cases(user, data.first_user_items, data.first_user_projects[0]);
@@ -562,20 +563,20 @@ int run(int argc, char** argv) {
              return dispatch_and_wait(noop, "noop", json::object()).at;
            }));
     report("repository open+drop: %.1f us\n", measure(iterations, [&](int) {
-             auto repository = db::KnowledgeItemsRepository::open();
+             auto repository = db::KnowledgeItemsRepository::open(database);
            }));
-    auto repository = db::KnowledgeItemsRepository::open();
+    auto repository = db::KnowledgeItemsRepository::open(database);
     report("count on an open repository: %.1f us\n",
            measure(iterations, [&](int) { (void)repository->count(user); }));
     report("open+count+drop, no dispatcher: %.1f us\n", measure(iterations, [&](int) {
-             auto fresh = db::KnowledgeItemsRepository::open();
+             auto fresh = db::KnowledgeItemsRepository::open(database);
              (void)fresh->count(user);
            }));
     report("open+count+drop on the runtime: %.1f us\n", measure(iterations, [&](int) {
              std::promise<void> done;
              runtime::spawn([&] {
                {
-                 auto fresh = db::KnowledgeItemsRepository::open();
+                 auto fresh = db::KnowledgeItemsRepository::open(database);
                  (void)fresh->count(user);
                }  // closed before the answer, as in a command
                done.set_value();
@@ -594,14 +595,14 @@ int run(int argc, char** argv) {
     report("find_many on an open repository: %.1f us\n",
            measure(iterations, [&](int) { (void)repository->find_many(user, 20, 20, parsed); }));
     report("open+find_many+drop, no dispatcher: %.1f us\n", measure(iterations, [&](int) {
-             auto fresh = db::KnowledgeItemsRepository::open();
+             auto fresh = db::KnowledgeItemsRepository::open(database);
              (void)fresh->find_many(user, 20, 20, parsed);
            }));
     report("open+find_many+drop on the runtime: %.1f us\n", measure(iterations, [&](int) {
              std::promise<void> done;
              runtime::spawn([&] {
                {
-                 auto fresh = db::KnowledgeItemsRepository::open();
+                 auto fresh = db::KnowledgeItemsRepository::open(database);
                  (void)fresh->find_many(user, 20, 20, parsed);
                }
                done.set_value();

@@ -15,9 +15,9 @@ namespace quillmark::commands {
 void register_all_commands(dispatch::CommandTable& table, const run::Services& services,
                            const shell::Context& context) {
   register_update_commands(table, context, services.dialogs, services.exit_program);
-  register_knowledge_item_commands(table);
-  register_projects_commands(table);
-  register_files_commands(table);
+  register_knowledge_item_commands(table, services.database);
+  register_projects_commands(table, services.database);
+  register_files_commands(table, services.database);
   register_app_state_commands(table, services.state);
   register_api_keys_commands(table, services.state);
   register_auth_commands(table, {.opener = services.opener,

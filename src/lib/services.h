@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "app_state/app_state.h"
+#include "db/connection/database_location.h"
 #include "shell/dialogs/dialogs.h"
 #include "shell/opener/opener.h"
 #include "shell/plugins/store/store_service.h"
@@ -23,6 +24,8 @@ struct Services {
   std::function<void(int)> exit_program;
   // The key-value stores of the app data folder.
   std::shared_ptr<shell::store::StoreService> stores;
+  // The database file, which start-up prepares before any command runs.
+  db::DatabaseLocation database;
 };
 
 }  // namespace quillmark::run

@@ -50,8 +50,7 @@ std::size_t live_threads_at_start() {
 }
 
 Connection connect() {
-  shared_database();
-  auto connection = get_connection();
+  auto connection = get_connection(shared_database());
   EXPECT_TRUE(connection.ok()) << connection.error().chain();
   return std::move(connection).value();
 }

@@ -110,19 +110,19 @@ class LogRecorder {
   std::vector<std::string> lines_;
 };
 
-// The process's stored database path, initialised on first use in a private folder. Tests
-// that need get_connection() share it, so they run in any order in one process.
-inline const std::filesystem::path& shared_database() {
+// One initialised database in a private folder, made on first use and shared by the
+// tests that open connections, so they run in any order in one process.
+inline const DatabaseLocation& shared_database() {
   static TempDir dir;
-  static const std::filesystem::path file = [] {
-    auto file = dir.path() / "quillmark.sqlite";
+  static const DatabaseLocation database = [] {
+    DatabaseLocation made{dir.path() / "quillmark.sqlite"};
     ::testing::internal::CaptureStdout();
-    Status ready = initialize_database(file);
+    Status ready = initialize_database(made.file);
     ::testing::internal::GetCapturedStdout();
     if (!ready) ADD_FAILURE() << ready.error().chain();
-    return file;
+    return made;
   }();
-  return file;
+  return database;
 }
 
 // Number of threads of this process.

@@ -10,6 +10,7 @@
 
 #include "db/connection/connection.h"
 #include "db/connection/init.h"
+#include "db/utils/statement.h"
 #include "db_test_support.h"
 
 namespace quillmark::db {
@@ -168,22 +169,33 @@ TEST(InitTest, UnusablePathsFailWithTheSystemsMessage) {
   }
 }
 
-TEST(InitTest, ASecondInitialisationFailsAndKeepsTheStoredPath) {
-  const auto& stored = testing::shared_database();
+TEST(InitTest, AConnectionOpensTheFileItIsHanded) {
+  const DatabaseLocation& shared = testing::shared_database();
   TempDir dir;
-  auto other = dir.path() / "other" / "quillmark.sqlite";
-  Status again = initialize_database(other);
-  ASSERT_FALSE(again.ok());
-  EXPECT_EQ(again.error().chain(), "Database path already initialized");
-  EXPECT_EQ(*database_path(), stored);
-  EXPECT_FALSE(std::filesystem::exists(other.parent_path()));
-  EXPECT_EQ(set_database_path(other).error().chain(), "Database path already initialized");
-  EXPECT_EQ(*database_path(), stored);
-}
+  const DatabaseLocation other{dir.path() / "other" / "quillmark.sqlite"};
+  ::testing::internal::CaptureStdout();
+  Status ready = initialize_database(other.file);
+  ::testing::internal::GetCapturedStdout();
+  ASSERT_TRUE(ready.ok()) << ready.error().chain();
+  RawDb(other.file)
+      .exec(
+          "INSERT INTO projects (id, user_id, name, created_at, updated_at) "
+          "VALUES ('only-here', 'u', 'n', 1, 1)");
 
-TEST(InitDeathTest, ConnectionBeforeInitialisationIsFatal) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");  // a fresh process: no path stored yet
-  EXPECT_EXIT((void)get_connection(), ExitedWithCode(101), "^Database path not initialized\n$");
+  auto count_in = [](const DatabaseLocation& database) {
+    auto connection = get_connection(database);
+    EXPECT_TRUE(connection.ok()) << connection.error().chain();
+    return connection->call([](sqlite3* db) -> Result<std::string> {
+      QM_TRY_ASSIGN(Statement statement,
+                    Statement::prepare(db,
+                                       "SELECT CAST(count(*) AS TEXT) FROM projects "
+                                       "WHERE id = 'only-here'"));
+      return statement.map_one<std::string>(
+          [](const Statement& row) { return row.column_text(0); });
+    });
+  };
+  EXPECT_EQ(*count_in(other), "1");
+  EXPECT_EQ(*count_in(shared), "0");
 }
 
 }  // namespace

@@ -50,7 +50,8 @@ Result<std::string> read_whole_file(const std::string& path) {
 
 }  // namespace
 
-Result<std::string> add_file(const RequestArgs<contracts::FileUploadRequest>& args) {
+Result<std::string> add_file(const db::DatabaseLocation& database,
+                             const RequestArgs<contracts::FileUploadRequest>& args) {
   const contracts::FileUploadRequest& request = args.request;
   QM_TRY_ASSIGN_CONTEXT(fs::path data_dir, paths::app_data_dir(),
                         "Failed to get application data directory");
@@ -88,7 +89,7 @@ Result<std::string> add_file(const RequestArgs<contracts::FileUploadRequest>& ar
   file.updated_at = file.created_at;
   file.sync_status = "pending";
 
-  QM_TRY_ASSIGN_CONTEXT(auto repository, db::FilesRepository::open(),
+  QM_TRY_ASSIGN_CONTEXT(auto repository, db::FilesRepository::open(database),
                         "Failed to intialise file repository");
   QM_TRY_CONTEXT(repository.insert(file), "Failed to insert file into database");
   std::string reply;

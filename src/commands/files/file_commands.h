@@ -6,6 +6,7 @@
 #include "commands/arguments.h"
 #include "common/result.h"
 #include "contracts/file/file_model.h"
+#include "db/connection/database_location.h"
 
 namespace quillmark::commands::files {
 
@@ -17,8 +18,9 @@ struct FileIdArgs {
 inline const json::FieldTable<FileIdArgs> kFileIdArgs{
     "FileIdArgs", {json::field<&FileIdArgs::file_id>("fileId")}};
 
-Result<std::string> add_file(const RequestArgs<contracts::FileUploadRequest>& args);
-Result<std::string> get_file(const FileIdArgs& args);
-Result<std::string> delete_file(const FileIdArgs& args);
+Result<std::string> add_file(const db::DatabaseLocation& database,
+                             const RequestArgs<contracts::FileUploadRequest>& args);
+Result<std::string> get_file(const db::DatabaseLocation& database, const FileIdArgs& args);
+Result<std::string> delete_file(const db::DatabaseLocation& database, const FileIdArgs& args);
 
 }  // namespace quillmark::commands::files

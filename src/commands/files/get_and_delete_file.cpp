@@ -29,10 +29,10 @@ bool is_blank(std::string_view text) {
 
 }  // namespace
 
-Result<std::string> get_file(const FileIdArgs& args) {
+Result<std::string> get_file(const db::DatabaseLocation& database, const FileIdArgs& args) {
   const std::string& file_id = args.file_id;
   if (is_blank(file_id)) return Error("File id cannot be empty");
-  QM_TRY_ASSIGN_CONTEXT(auto repository, db::FilesRepository::open(),
+  QM_TRY_ASSIGN_CONTEXT(auto repository, db::FilesRepository::open(database),
                         "Failed to intialise file repository");
   QM_TRY_ASSIGN_CONTEXT(auto found, repository.find_by_id(file_id),
                         "Failed to retrieve file from database");
@@ -40,10 +40,10 @@ Result<std::string> get_file(const FileIdArgs& args) {
   return contracts::write_file_model_snake_case(*found);
 }
 
-Result<std::string> delete_file(const FileIdArgs& args) {
+Result<std::string> delete_file(const db::DatabaseLocation& database, const FileIdArgs& args) {
   const std::string& file_id = args.file_id;
   if (is_blank(file_id)) return Error("File id cannot be empty");
-  QM_TRY_ASSIGN_CONTEXT(auto repository, db::FilesRepository::open(),
+  QM_TRY_ASSIGN_CONTEXT(auto repository, db::FilesRepository::open(database),
                         "Failed to initialise file repository");
   QM_TRY_ASSIGN_CONTEXT(auto found, repository.find_by_id(file_id),
                         "failed to retrieve file from database");

@@ -1,6 +1,7 @@
 // get_knowledge_items, get_knowledge_items_count, get_knowledge_items_by_embedding_status.
 
 #include "commands/arguments.h"
+#include "commands/bind_first.h"
 #include "commands/json_text_body.h"
 #include "commands/knowledge_item/command_groups.h"
 #include "db/repositories/knowledge_items_repository.h"
@@ -31,8 +32,10 @@ const json::FieldTable<ByEmbeddingStatusArgs> kByEmbeddingStatusArgs{
     {json::field<&ByEmbeddingStatusArgs::user_id>("userId"),
      json::field<&ByEmbeddingStatusArgs::status>("status")}};
 
-Result<std::string> get_knowledge_items(const GetItemsArgs& args) {
-  QM_TRY_ASSIGN_CONTEXT(auto repository, KnowledgeItemsRepository::open(), kRepositoryOpenFailed);
+Result<std::string> get_knowledge_items(const db::DatabaseLocation& database,
+                                        const GetItemsArgs& args) {
+  QM_TRY_ASSIGN_CONTEXT(auto repository, KnowledgeItemsRepository::open(database),
+                        kRepositoryOpenFailed);
   QM_TRY_ASSIGN_CONTEXT(auto rows,
                         repository.find_many(args.user_id, args.limit, args.offset, args.filters),
                         "Failed to find many KnowledgeItems.");
@@ -41,15 +44,19 @@ Result<std::string> get_knowledge_items(const GetItemsArgs& args) {
   return contracts::write_knowledge_item_list(items);
 }
 
-Result<std::string> get_knowledge_items_count(const UserArgs& args) {
-  QM_TRY_ASSIGN_CONTEXT(auto repository, KnowledgeItemsRepository::open(), kRepositoryOpenFailed);
+Result<std::string> get_knowledge_items_count(const db::DatabaseLocation& database,
+                                              const UserArgs& args) {
+  QM_TRY_ASSIGN_CONTEXT(auto repository, KnowledgeItemsRepository::open(database),
+                        kRepositoryOpenFailed);
   QM_TRY_ASSIGN_CONTEXT(auto count, repository.count(args.user_id),
                         "Failed to count knowledge items.");
   return std::to_string(count);
 }
 
-Result<std::string> get_knowledge_items_by_embedding_status(const ByEmbeddingStatusArgs& args) {
-  QM_TRY_ASSIGN_CONTEXT(auto repository, KnowledgeItemsRepository::open(), kRepositoryOpenFailed);
+Result<std::string> get_knowledge_items_by_embedding_status(const db::DatabaseLocation& database,
+                                                            const ByEmbeddingStatusArgs& args) {
+  QM_TRY_ASSIGN_CONTEXT(auto repository, KnowledgeItemsRepository::open(database),
+                        kRepositoryOpenFailed);
   QM_TRY_ASSIGN_CONTEXT(auto rows, repository.find_by_embedding_status(args.user_id, args.status),
                         "Failed to find knowledge items by embedding status.");
   QM_TRY_ASSIGN_CONTEXT(auto items, contracts::knowledge_items_from_models(std::move(rows)),
@@ -59,11 +66,13 @@ Result<std::string> get_knowledge_items_by_embedding_status(const ByEmbeddingSta
 
 }  // namespace
 
-void add_list_commands(dispatch::CommandTable& table) {
-  add_json_text_command(table, "get_knowledge_items", kGetItemsArgs, get_knowledge_items);
-  add_json_text_command(table, "get_knowledge_items_count", kUserArgs, get_knowledge_items_count);
+void add_list_commands(dispatch::CommandTable& table, const db::DatabaseLocation& database) {
+  add_json_text_command(table, "get_knowledge_items", kGetItemsArgs,
+                        bind_first(database, get_knowledge_items));
+  add_json_text_command(table, "get_knowledge_items_count", kUserArgs,
+                        bind_first(database, get_knowledge_items_count));
   add_json_text_command(table, "get_knowledge_items_by_embedding_status", kByEmbeddingStatusArgs,
-                        get_knowledge_items_by_embedding_status);
+                        bind_first(database, get_knowledge_items_by_embedding_status));
 }
 
 }  // namespace quillmark::commands::knowledge_item

@@ -4,10 +4,11 @@
 
 namespace quillmark::commands {
 
-void register_knowledge_item_commands(dispatch::CommandTable& table) {
-  knowledge_item::add_list_commands(table);
-  knowledge_item::add_single_item_commands(table);
-  knowledge_item::add_update_commands(table);
+void register_knowledge_item_commands(dispatch::CommandTable& table,
+                                      const db::DatabaseLocation& database) {
+  knowledge_item::add_list_commands(table, database);
+  knowledge_item::add_single_item_commands(table, database);
+  knowledge_item::add_update_commands(table, database);
 }
 
 }  // namespace quillmark::commands

@@ -2,6 +2,7 @@
 // and user first; the UPDATE then names the row by its id.
 
 #include "commands/arguments.h"
+#include "commands/bind_first.h"
 #include "commands/json_text_body.h"
 #include "commands/knowledge_item/command_groups.h"
 #include "commands/knowledge_item/model_building.h"
@@ -23,9 +24,11 @@ Result<KnowledgeItemModel> find_users_item(KnowledgeItemsRepository& repository,
   return std::move(*found);
 }
 
-Result<std::string> update_knowledge_item(const RequestArgs<UpdateKnowledgeItemRequest>& args) {
+Result<std::string> update_knowledge_item(const db::DatabaseLocation& database,
+                                          const RequestArgs<UpdateKnowledgeItemRequest>& args) {
   const UpdateKnowledgeItemRequest& request = args.request;
-  QM_TRY_ASSIGN_CONTEXT(auto repository, KnowledgeItemsRepository::open(), kRepositoryOpenFailed);
+  QM_TRY_ASSIGN_CONTEXT(auto repository, KnowledgeItemsRepository::open(database),
+                        kRepositoryOpenFailed);
   QM_TRY_ASSIGN(KnowledgeItemModel model, find_users_item(repository, request.user_id, request.id));
   QM_TRY_CONTEXT(apply_knowledge_item_update(model, request),
                  "Failed to apply updates to knowledge item.");
@@ -35,8 +38,10 @@ Result<std::string> update_knowledge_item(const RequestArgs<UpdateKnowledgeItemR
   return contracts::write_knowledge_item(item);
 }
 
-Result<std::string> toggle_knowledge_item_as_favourite(const UserItemArgs& args) {
-  QM_TRY_ASSIGN_CONTEXT(auto repository, KnowledgeItemsRepository::open(), kRepositoryOpenFailed);
+Result<std::string> toggle_knowledge_item_as_favourite(const db::DatabaseLocation& database,
+                                                       const UserItemArgs& args) {
+  QM_TRY_ASSIGN_CONTEXT(auto repository, KnowledgeItemsRepository::open(database),
+                        kRepositoryOpenFailed);
   QM_TRY_ASSIGN(KnowledgeItemModel model, find_users_item(repository, args.user_id, args.id));
   model.is_favourite = !model.is_favourite;
   QM_TRY_CONTEXT(repository.update(model), "Failed to update knowledge item.");
@@ -45,11 +50,11 @@ Result<std::string> toggle_knowledge_item_as_favourite(const UserItemArgs& args)
 
 }  // namespace
 
-void add_update_commands(dispatch::CommandTable& table) {
+void add_update_commands(dispatch::CommandTable& table, const db::DatabaseLocation& database) {
   add_json_text_command(table, "update_knowledge_item", kRequestArgs<UpdateKnowledgeItemRequest>,
-                        update_knowledge_item);
+                        bind_first(database, update_knowledge_item));
   add_json_text_command(table, "toggle_knowledge_item_as_favourite", kUserItemArgs,
-                        toggle_knowledge_item_as_favourite);
+                        bind_first(database, toggle_knowledge_item_as_favourite));
 }
 
 }  // namespace quillmark::commands::knowledge_item

@@ -2,6 +2,7 @@
 // command scopes its work to the userId argument.
 
 #include "commands/arguments.h"
+#include "commands/bind_first.h"
 #include "commands/json_text_body.h"
 #include "commands/projects/register.h"
 #include "contracts/support/uuid_v7.h"
@@ -30,8 +31,9 @@ const json::FieldTable<GetProjectsArgs> kGetProjectsArgs{
      json::field<&GetProjectsArgs::limit>("limit"),
      json::field<&GetProjectsArgs::offset>("offset")}};
 
-Result<std::string> get_projects(const GetProjectsArgs& args) {
-  QM_TRY_ASSIGN_CONTEXT(auto repository, ProjectsRepository::open(), kRepositoryOpenFailed);
+Result<std::string> get_projects(const db::DatabaseLocation& database,
+                                 const GetProjectsArgs& args) {
+  QM_TRY_ASSIGN_CONTEXT(auto repository, ProjectsRepository::open(database), kRepositoryOpenFailed);
   QM_TRY_ASSIGN_CONTEXT(auto rows, repository.find_all(args.user_id, args.limit, args.offset),
                         "Failed to find all projects");
   std::vector<Project> projects;
@@ -44,8 +46,8 @@ Result<std::string> get_projects(const GetProjectsArgs& args) {
   return contracts::write_project_list(projects);
 }
 
-Result<std::string> get_project(const UserItemArgs& args) {
-  QM_TRY_ASSIGN_CONTEXT(auto repository, ProjectsRepository::open(), kRepositoryOpenFailed);
+Result<std::string> get_project(const db::DatabaseLocation& database, const UserItemArgs& args) {
+  QM_TRY_ASSIGN_CONTEXT(auto repository, ProjectsRepository::open(database), kRepositoryOpenFailed);
   QM_TRY_ASSIGN_CONTEXT(auto found, repository.find_by_id(args.id, args.user_id),
                         "Failed to find project by id");
   if (!found) return std::string(kNullReply);
@@ -54,19 +56,21 @@ Result<std::string> get_project(const UserItemArgs& args) {
   return contracts::write_project(project);
 }
 
-Result<std::string> create_project(const RequestArgs<CreateProjectRequest>& args) {
+Result<std::string> create_project(const db::DatabaseLocation& database,
+                                   const RequestArgs<CreateProjectRequest>& args) {
   QM_TRY_ASSIGN_CONTEXT(auto model,
                         contracts::project_model_from_request(
                             args.request, contracts::new_uuid_v7(), db::now_unix_seconds()),
                         "Failed to parse request into ProjectModel");
-  QM_TRY_ASSIGN_CONTEXT(auto repository, ProjectsRepository::open(), kRepositoryOpenFailed);
+  QM_TRY_ASSIGN_CONTEXT(auto repository, ProjectsRepository::open(database), kRepositoryOpenFailed);
   QM_TRY_CONTEXT(repository.insert(model), "Failed to insert project into database");
   return std::string(kNullReply);
 }
 
-Result<std::string> update_project(const UserRequestArgs<UpdateProjectRequest>& args) {
+Result<std::string> update_project(const db::DatabaseLocation& database,
+                                   const UserRequestArgs<UpdateProjectRequest>& args) {
   const auto& [user_id, request] = args;
-  QM_TRY_ASSIGN_CONTEXT(auto repository, ProjectsRepository::open(), kRepositoryOpenFailed);
+  QM_TRY_ASSIGN_CONTEXT(auto repository, ProjectsRepository::open(database), kRepositoryOpenFailed);
   QM_TRY_ASSIGN_CONTEXT(auto found, repository.find_by_id(request.id, user_id),
                         "Failed to find project by id");
   if (!found) return Error("Project with id '" + request.id + "' not found");
@@ -78,23 +82,26 @@ Result<std::string> update_project(const UserRequestArgs<UpdateProjectRequest>& 
   return std::string(kNullReply);
 }
 
-Result<std::string> delete_project(const UserRequestArgs<DeleteProjectRequest>& args) {
-  QM_TRY_ASSIGN_CONTEXT(auto repository, ProjectsRepository::open(), kRepositoryOpenFailed);
+Result<std::string> delete_project(const db::DatabaseLocation& database,
+                                   const UserRequestArgs<DeleteProjectRequest>& args) {
+  QM_TRY_ASSIGN_CONTEXT(auto repository, ProjectsRepository::open(database), kRepositoryOpenFailed);
   QM_TRY_CONTEXT(repository.remove(args.request.id, args.user_id), "Failed to delete project");
   return std::string(kNullReply);
 }
 
 }  // namespace
 
-void register_projects_commands(dispatch::CommandTable& table) {
-  add_json_text_command(table, "get_projects", kGetProjectsArgs, get_projects);
-  add_json_text_command(table, "get_project", kUserItemArgs, get_project);
+void register_projects_commands(dispatch::CommandTable& table,
+                                const db::DatabaseLocation& database) {
+  add_json_text_command(table, "get_projects", kGetProjectsArgs,
+                        bind_first(database, get_projects));
+  add_json_text_command(table, "get_project", kUserItemArgs, bind_first(database, get_project));
   add_json_text_command(table, "create_project", kRequestArgs<CreateProjectRequest>,
-                        create_project);
+                        bind_first(database, create_project));
   add_json_text_command(table, "update_project", kUserRequestArgs<UpdateProjectRequest>,
-                        update_project);
+                        bind_first(database, update_project));
   add_json_text_command(table, "delete_project", kUserRequestArgs<DeleteProjectRequest>,
-                        delete_project);
+                        bind_first(database, delete_project));
 }
 
 }  // namespace quillmark::commands

@@ -17,7 +17,7 @@
 #include <utility>
 
 #include "common/result.h"
-#include "db/connection/database_path.h"
+#include "db/connection/database_location.h"
 #include "db/utils/time.h"
 
 namespace quillmark::db {
@@ -96,8 +96,7 @@ Result<Connection> open_connection(const std::filesystem::path& path);
 // ignores a repeated registration of the same entry point.
 void register_vector_extension();
 
-// A new connection to the stored database path, for one repository. Stops the program
-// when the path has not been stored yet.
-Result<Connection> get_connection();
+// A new connection to the database file, for one repository.
+Result<Connection> get_connection(const DatabaseLocation& database);
 
 }  // namespace quillmark::db

@@ -1,6 +1,5 @@
 #include <sqlite3.h>
 
-#include "common/fatal.h"
 #include "db/connection/connection.h"
 
 // The vector extension's entry point, exported by vec0.so.
@@ -13,11 +12,9 @@ void register_vector_extension() {
   sqlite3_auto_extension(reinterpret_cast<void (*)()>(&sqlite3_vec_init));
 }
 
-Result<Connection> get_connection() {
-  auto path = database_path();
-  if (!path) fatal(path.error().outermost());
+Result<Connection> get_connection(const DatabaseLocation& database) {
   register_vector_extension();
-  return open_connection(*path);
+  return open_connection(database.file);
 }
 
 }  // namespace quillmark::db

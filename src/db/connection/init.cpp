@@ -74,25 +74,30 @@ Status prepare_database_file(const std::filesystem::path& database_file) {
 }
 
 Status initialize_database(const std::filesystem::path& database_file) {
-  QM_TRY(set_database_path(database_file));
   QM_TRY_ASSIGN(Connection connection, prepare(database_file));
   QM_TRY_ASSIGN(HeldFile held, HeldFile::open(database_file));
   hold_database_file(std::move(held));
   return ok_status();
 }
 
-Status init_database() {
-  register_vector_extension_once();
+DatabaseLocation locate_database() {
   auto data_dir = paths::app_data_dir();
-  if (!data_dir) fatal("Failed to get app data directory");
+  if (!data_dir) return {};
+  return {*data_dir / kDatabaseFileName};
+}
+
+Status init_database(const DatabaseLocation& database) {
+  register_vector_extension_once();
+  if (database.file.empty()) fatal("Failed to get app data directory");
+  const std::filesystem::path data_dir = database.file.parent_path();
   std::error_code error;
-  auto status = std::filesystem::status(*data_dir, error);
+  auto status = std::filesystem::status(data_dir, error);
   if (error || status.type() == std::filesystem::file_type::not_found) {
     error.clear();
-    std::filesystem::create_directories(*data_dir, error);
+    std::filesystem::create_directories(data_dir, error);
     if (error) fatal("Failed to create app data directory");
   }
-  return initialize_database(*data_dir / kDatabaseFileName);
+  return initialize_database(database.file);
 }
 
 }  // namespace quillmark::db

@@ -44,8 +44,8 @@ Result<FileModel> map_file_row(const Statement& row, int first) {
   return file;
 }
 
-Result<FilesRepository> FilesRepository::open() {
-  QM_TRY_ASSIGN(Connection connection, get_connection());
+Result<FilesRepository> FilesRepository::open(const DatabaseLocation& database) {
+  QM_TRY_ASSIGN(Connection connection, get_connection(database));
   return FilesRepository(std::move(connection));
 }
 

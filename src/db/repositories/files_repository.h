@@ -20,7 +20,7 @@ Result<contracts::FileModel> map_file_row(const Statement& row, int first_column
 
 class FilesRepository {
  public:
-  static Result<FilesRepository> open();
+  static Result<FilesRepository> open(const DatabaseLocation& database);
   explicit FilesRepository(Connection connection) : connection_(std::move(connection)) {}
 
   Status insert(const contracts::FileModel& file);

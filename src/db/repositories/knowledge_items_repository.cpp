@@ -161,8 +161,8 @@ FindManyQuery build_find_many_query(const std::string& user_id, std::optional<st
   return query;
 }
 
-Result<KnowledgeItemsRepository> KnowledgeItemsRepository::open() {
-  QM_TRY_ASSIGN(Connection connection, get_connection());
+Result<KnowledgeItemsRepository> KnowledgeItemsRepository::open(const DatabaseLocation& database) {
+  QM_TRY_ASSIGN(Connection connection, get_connection(database));
   return KnowledgeItemsRepository(std::move(connection));
 }
 

@@ -51,8 +51,8 @@ struct KnowledgeItemWithFileModel {
 
 class KnowledgeItemsRepository {
  public:
-  // A new connection through get_connection; the error carries no context of its own.
-  static Result<KnowledgeItemsRepository> open();
+  // A new connection to `database`; the error carries no context of its own.
+  static Result<KnowledgeItemsRepository> open(const DatabaseLocation& database);
   explicit KnowledgeItemsRepository(Connection connection) : connection_(std::move(connection)) {}
 
   Result<std::vector<contracts::KnowledgeItemModel>> find_many(

@@ -41,8 +41,8 @@ Result<ProjectModel> map_project_row(const Statement& row) {
   return model;
 }
 
-Result<ProjectsRepository> ProjectsRepository::open() {
-  QM_TRY_ASSIGN(Connection connection, get_connection());
+Result<ProjectsRepository> ProjectsRepository::open(const DatabaseLocation& database) {
+  QM_TRY_ASSIGN(Connection connection, get_connection(database));
   return ProjectsRepository(std::move(connection));
 }
 

@@ -24,7 +24,7 @@ Result<contracts::ProjectModel> map_project_row(const Statement& row);
 
 class ProjectsRepository {
  public:
-  static Result<ProjectsRepository> open();
+  static Result<ProjectsRepository> open(const DatabaseLocation& database);
   explicit ProjectsRepository(Connection connection) : connection_(std::move(connection)) {}
 
   Result<std::optional<contracts::ProjectModel>> find_by_id(const std::string& id,

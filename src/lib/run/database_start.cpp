@@ -15,8 +15,10 @@ void fail_database_initialization(shell::App& app, const Error& error) {
   fatal("Cannot continue without database: " + error.outermost());
 }
 
-void start_database(shell::App& app) {
-  if (auto ready = db::init_database(); !ready) fail_database_initialization(app, ready.error());
+void start_database(shell::App& app, const db::DatabaseLocation& database) {
+  if (auto ready = db::init_database(database); !ready) {
+    fail_database_initialization(app, ready.error());
+  }
 }
 
 }  // namespace quillmark::run

@@ -15,6 +15,7 @@
 
 #include "app_state/load.h"
 #include "db/connection/held_file.h"
+#include "db/connection/init.h"
 #include "lib/window_hooks/window_hooks.h"
 #include "shell/app_forwarder.h"
 #include "shell/ipc/envelope.h"
@@ -32,13 +33,13 @@ shell::platform::RunOptions parse_run_options(int argc, char** argv) {
   return options;
 }
 
-void setup_app(shell::App& app) {
+void setup_app(shell::App& app, const db::DatabaseLocation& database) {
   // The initialisation runs on the runtime while the main thread waits here, still able
   // to show the dialog that a failure asks for.
   auto done = std::make_shared<std::promise<void>>();
   std::shared_future<void> finished = done->get_future().share();
-  runtime::spawn([&app, done] {
-    start_database(app);
+  runtime::spawn([&app, database, done] {
+    start_database(app, database);
     done->set_value();
   });
   shell::platform::wait_on_main_thread(finished);
@@ -64,6 +65,7 @@ void run(shell::platform::RunOptions options) {
   services.opener = app;
   services.exit_program = [app](int code) { app->exit(code); };
   services.stores = shell::store::app_data_stores();
+  services.database = db::locate_database();
 
   builder.on_window_event([state = services.state](shell::App&, shell::Window& window,
                                                    const shell::WindowEvent& event) {
@@ -75,9 +77,9 @@ void run(shell::platform::RunOptions options) {
   builder.invoke_handler = [commands](shell::Invoke invoke) {
     return commands->dispatch(std::move(invoke));
   };
-  builder.setup = [app](shell::App& running) {
+  builder.setup = [app, database = services.database](shell::App& running) {
     app->bind(running);
-    setup_app(running);
+    setup_app(running, database);
   };
   builder.exit = db::release_database_file;
   // The page's built-in shell commands, behind the permission gate.

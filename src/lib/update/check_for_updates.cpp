@@ -22,9 +22,7 @@ void show_update_failed(shell::Dialogs& dialogs, const Error& error) {
 
 }  // namespace
 
-void print_download_finished() {
-  log::print_line("Update download finished");
-}
+void print_download_finished() { log::print_line("Update download finished"); }
 
 void run_update_check(const Result<shell::updater::UpdaterSettings>& settings,
                       shell::updater::UpdaterOptions options, UpdateCheckEnvironment& environment) {

@@ -1,8 +1,8 @@
 #pragma once
 // Runs the knowledge-base commands through the real dispatcher against a real database
-// file. One temporary data folder (XDG_DATA_HOME) and one initialised database serve the
-// whole test process, because the database path is set once per process; tests keep
-// apart by using user ids of their own.
+// file. One temporary data folder (XDG_DATA_HOME, where add_file keeps its copies) and one
+// initialised database serve the whole test process; tests keep apart by using user ids
+// of their own.
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -57,9 +57,10 @@ class KbEnvironment {
       ADD_FAILURE() << status.error().chain();
       std::abort();
     }
-    commands::register_knowledge_item_commands(table_);
-    commands::register_projects_commands(table_);
-    commands::register_files_commands(table_);
+    const db::DatabaseLocation location{database_};
+    commands::register_knowledge_item_commands(table_, location);
+    commands::register_projects_commands(table_, location);
+    commands::register_files_commands(table_, location);
   }
   quillmark::testing::TempHome home_;
   std::filesystem::path data_home_, app_data_, database_;

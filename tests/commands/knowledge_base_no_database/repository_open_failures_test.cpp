@@ -10,7 +10,6 @@
 #include "commands/files/register.h"
 #include "commands/knowledge_item/register.h"
 #include "commands/projects/register.h"
-#include "db/connection/database_path.h"
 #include "dispatch/command_table.h"
 
 namespace quillmark {
@@ -37,13 +36,13 @@ TEST(RepositoryOpenFailures, EachCommandAnswersItsOwnText) {
   fs::path root = pattern;
   setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
   // The folder of the database file does not exist, so SQLite cannot create the file.
-  ASSERT_TRUE(db::set_database_path(root / "missing" / "quillmark.sqlite").ok());
+  const db::DatabaseLocation missing{root / "missing" / "quillmark.sqlite"};
   std::ofstream(root / "source.txt") << "x";
 
   dispatch::CommandTable table;
-  commands::register_knowledge_item_commands(table);
-  commands::register_projects_commands(table);
-  commands::register_files_commands(table);
+  commands::register_knowledge_item_commands(table, missing);
+  commands::register_projects_commands(table, missing);
+  commands::register_files_commands(table, missing);
 
   const std::string item = "Failed to initialize knowledge item repository";
   const std::string project = "Failed to initialize project repository";

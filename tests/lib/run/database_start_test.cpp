@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "db/connection/init.h"
 #include "db/db_test_support.h"
 #include "lib/run/database_start.h"
 #include "shell/app.h"
@@ -71,7 +72,7 @@ class InitDatabaseDeathTest : public ::testing::Test {
             std::ofstream(log_file_, std::ios::app) << line << "\n";
           });
           RecordingApp app(dialog_file_);
-          run::start_database(app);
+          run::start_database(app, locate_database());
           std::exit(0);
         },
         ExitedWithCode(code), stderr_text);
@@ -119,7 +120,7 @@ TEST_F(InitDatabaseDeathTest, DataFolderFailuresStopWithoutADialog) {
         unsetenv("XDG_DATA_HOME");
         unsetenv("HOME");
         RecordingApp app(dialog_file_);
-        run::start_database(app);
+        run::start_database(app, locate_database());
         std::exit(0);
       },
       ExitedWithCode(101), "^Failed to get app data directory\n$");
