@@ -1,6 +1,7 @@
 #pragma once
 // Helpers for the database tests: a private temporary folder, direct SQLite access to
-// inspect files independently of the layer under test, and a log recorder.
+// inspect files independently of the layer under test (support/raw_db.h), and a log
+// recorder.
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -16,65 +17,14 @@
 #include "common/log.h"
 #include "db/connection/connection.h"
 #include "db/connection/init.h"
+#include "support/raw_db.h"
 #include "support/temp_home.h"
 
 namespace quillmark::db::testing {
 
+using quillmark::testing::RawDb;
 using quillmark::testing::read_file;
 using quillmark::testing::TempDir;
-
-// A plain SQLite connection for setting up and inspecting files.
-class RawDb {
- public:
-  explicit RawDb(const std::filesystem::path& file) {
-    if (sqlite3_open(file.c_str(), &db_) != SQLITE_OK) ADD_FAILURE() << sqlite3_errmsg(db_);
-    // The program's own connection may still be closing after its reply: wait for it, as
-    // the program's connections do, instead of failing with "database is locked".
-    sqlite3_busy_timeout(db_, 5000);
-  }
-  ~RawDb() { sqlite3_close_v2(db_); }
-  RawDb(const RawDb&) = delete;
-  RawDb& operator=(const RawDb&) = delete;
-
-  void exec(const std::string& sql) {
-    char* message = nullptr;
-    if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
-      ADD_FAILURE() << sql << ": " << (message ? message : "?");
-    }
-    sqlite3_free(message);
-  }
-
-  // Every row, each column as text ("NULL" for NULL), joined by "|".
-  std::vector<std::string> rows(const std::string& sql) {
-    std::vector<std::string> out;
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) {
-      ADD_FAILURE() << sql << ": " << sqlite3_errmsg(db_);
-      return out;
-    }
-    while (sqlite3_step(stmt) == SQLITE_ROW) {
-      std::string row;
-      for (int i = 0; i < sqlite3_column_count(stmt); ++i) {
-        if (i) row += "|";
-        const auto* text = sqlite3_column_text(stmt, i);
-        row += text ? reinterpret_cast<const char*>(text) : "NULL";
-      }
-      out.push_back(row);
-    }
-    sqlite3_finalize(stmt);
-    return out;
-  }
-
-  std::string scalar(const std::string& sql) {
-    auto all = rows(sql);
-    return all.empty() ? "<no row>" : all.front();
-  }
-
-  sqlite3* get() const { return db_; }
-
- private:
-  sqlite3* db_ = nullptr;
-};
 
 struct LogRecord {
   std::string line;

@@ -117,7 +117,7 @@ TEST_F(Files, AddFileFailures) {
             "FileUploadRequest with 2 elements");
 
   // A refused insert leaves the copy without a row.
-  RawDb db;
+  KbDb db;
   db.exec(
       "CREATE TRIGGER refuse_files BEFORE INSERT ON files BEGIN SELECT RAISE(ABORT, 'no'); END");
   auto count_copies = [&] {
@@ -176,7 +176,7 @@ TEST_F(Files, DeleteFileRemovesTheRowThenTheCopy) {
   std::string third = add(source("stuck.txt", "s"), "stuck.txt").json();
   fs::path blocker = sources_ / "not-empty";
   fs::create_directories(blocker / "inside");
-  RawDb db;
+  KbDb db;
   db.exec("UPDATE files SET file_path = ?1 WHERE id = ?2", {blocker.string(), third});
   EXPECT_EQ(call("delete_file", json{{"fileId", third}}).text,
             "Failed to delete physical file: " + blocker.string());

@@ -21,7 +21,7 @@ std::string create(const std::string& user, json request) {
 }
 
 std::string stored(const std::string& column, const std::string& id) {
-  RawDb db;
+  KbDb db;
   return db.scalar("SELECT " + column + " FROM knowledge_items WHERE id = ?1", {id});
 }
 
@@ -63,7 +63,7 @@ TEST(CreateKnowledgeItem, StoresTheRowAsBuiltFromTheRequest) {
 TEST(CreateKnowledgeItem, ContentMetadataHashAndIdentifiers) {
   std::string user = fresh_user();
   std::string project = contracts::new_uuid_v7();
-  RawDb db;
+  KbDb db;
   db.exec(
       "INSERT INTO projects (id, user_id, name, created_at, updated_at) VALUES (?1, ?2, 'p', 1, 1)",
       {project, user});
@@ -158,7 +158,7 @@ TEST(GetAndDeleteKnowledgeItem, OnlyTheUsersOwnItem) {
 }
 
 TEST(GetKnowledgeItem, StoredDocumentsThatDoNotReadFailTheConversion) {
-  RawDb db;
+  KbDb db;
   std::string user = fresh_user();
   const char* broken_contents[] = {"not json", "", "null", R"({"url":"a","url":"b"})", "{} x"};
   for (const char* content : broken_contents) {
@@ -187,7 +187,7 @@ class UpdateItem : public ::testing::Test {
  protected:
   std::string make(const std::string& kind, const std::string& content = "{}",
                    const std::string& metadata = tags_metadata({"keep"})) {
-    RawDb db;
+    KbDb db;
     SeedItem item;
     item.user_id = user_;
     item.kind = kind;
@@ -303,7 +303,7 @@ TEST_F(UpdateItem, Failures) {
 TEST(ToggleFavourite, FlipsOnlyTheFlagOfTheUsersItem) {
   std::string user = fresh_user();
   std::string id = create(user, {{"knowledgeItemType", "note"}, {"content", "c"}});
-  RawDb db;
+  KbDb db;
   db.exec("UPDATE knowledge_items SET updated_at = 5 WHERE id = ?1", {id});
   std::string hash = stored("content_hash", id);
   std::string content = stored("content", id);
@@ -322,7 +322,7 @@ TEST(ToggleFavourite, FlipsOnlyTheFlagOfTheUsersItem) {
 }
 
 TEST(KnowledgeItemWithFile, FileMembersOrNull) {
-  RawDb db;
+  KbDb db;
   std::string user = fresh_user();
   std::string file_id = contracts::new_uuid_v7();
   db.exec(

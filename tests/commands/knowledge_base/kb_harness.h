@@ -5,7 +5,6 @@
 // of their own.
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 #include <stdlib.h>
 
 #include <chrono>
@@ -20,6 +19,7 @@
 #include "contracts/support/uuid_v7.h"
 #include "db/connection/init.h"
 #include "dispatch/command_table.h"
+#include "support/raw_db.h"
 #include "support/temp_home.h"
 
 namespace quillmark::testing {
@@ -94,73 +94,11 @@ inline Reply call(const std::string& command, const nlohmann::json& payload) {
 // A user id no other test uses.
 inline std::string fresh_user() { return "user-" + contracts::new_uuid_v7(); }
 
-// Direct SQLite access to set up rows and look at what the commands stored.
-class RawDb {
+// The shared database, opened beside the commands.
+class KbDb : public RawDb {
  public:
-  RawDb() {
-    if (sqlite3_open(KbEnvironment::get().database().c_str(), &db_) != SQLITE_OK) std::abort();
-    sqlite3_busy_timeout(db_, 5000);
-  }
-  ~RawDb() { sqlite3_close_v2(db_); }
-  RawDb(const RawDb&) = delete;
-  RawDb& operator=(const RawDb&) = delete;
-
-  // Runs `sql` with text parameters ?1..?n ("\x01NULL" binds NULL).
-  void exec(const std::string& sql, const std::vector<std::string>& params = {}) {
-    sqlite3_stmt* stmt = prepare(sql, params);
-    if (stmt == nullptr) return;
-    int rc = sqlite3_step(stmt);
-    if (rc != SQLITE_DONE && rc != SQLITE_ROW) ADD_FAILURE() << sql << ": " << sqlite3_errmsg(db_);
-    sqlite3_finalize(stmt);
-  }
-
-  // Every row, columns as text ("NULL" for NULL) joined by "|".
-  std::vector<std::string> rows(const std::string& sql,
-                                const std::vector<std::string>& params = {}) {
-    std::vector<std::string> out;
-    sqlite3_stmt* stmt = prepare(sql, params);
-    if (stmt == nullptr) return out;
-    while (sqlite3_step(stmt) == SQLITE_ROW) {
-      std::string row;
-      for (int i = 0; i < sqlite3_column_count(stmt); ++i) {
-        if (i) row += "|";
-        const auto* text = sqlite3_column_text(stmt, i);
-        row += text ? std::string(reinterpret_cast<const char*>(text),
-                                  static_cast<std::size_t>(sqlite3_column_bytes(stmt, i)))
-                    : "NULL";
-      }
-      out.push_back(row);
-    }
-    sqlite3_finalize(stmt);
-    return out;
-  }
-
-  std::string scalar(const std::string& sql, const std::vector<std::string>& params = {}) {
-    auto all = rows(sql, params);
-    return all.empty() ? "<no row>" : all.front();
-  }
-
- private:
-  sqlite3_stmt* prepare(const std::string& sql, const std::vector<std::string>& params) {
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) {
-      ADD_FAILURE() << sql << ": " << sqlite3_errmsg(db_);
-      return nullptr;
-    }
-    for (std::size_t i = 0; i < params.size(); ++i) {
-      if (params[i] == "\x01NULL") {
-        sqlite3_bind_null(stmt, static_cast<int>(i + 1));
-      } else {
-        sqlite3_bind_text(stmt, static_cast<int>(i + 1), params[i].c_str(), -1, SQLITE_TRANSIENT);
-      }
-    }
-    return stmt;
-  }
-
-  sqlite3* db_ = nullptr;
+  KbDb() : RawDb(KbEnvironment::get().database()) {}
 };
-
-inline const std::string kNull = "\x01NULL";
 
 // Stores an item row directly, with the times and texts a test needs.
 struct SeedItem {

@@ -16,7 +16,7 @@ using nlohmann::json;
 class ItemList : public ::testing::Test {
  protected:
   void SetUp() override {
-    RawDb db;
+    KbDb db;
     project_ = contracts::new_uuid_v7();
     db.exec(
         "INSERT INTO projects (id, user_id, name, created_at, updated_at) VALUES (?1, ?2, 'p', 1, "
@@ -133,7 +133,7 @@ TEST_F(ItemList, CountAndEmbeddingStatus) {
 }
 
 TEST_F(ItemList, ABrokenRowFailsTheWholeList) {
-  RawDb db;
+  KbDb db;
   SeedItem broken;
   broken.user_id = user_;
   broken.content = "not json";
@@ -181,7 +181,7 @@ TEST(ItemListArguments, RefusedBeforeAnyDatabaseWork) {
 // The tag filter finds a tag at any position of the item's own tag list, compares ASCII
 // letters without regard to case, and treats "%" and "_" in a tag as plain characters.
 TEST(TagFilter, MatchesExactlyTheItemsWhoseTagsContainTheTag) {
-  RawDb db;
+  KbDb db;
   std::string user = fresh_user();
   struct Tagged {
     const char* title;

@@ -76,7 +76,7 @@ TEST_F(LogRecords, ListCountAndProjectWrites) {
 }
 
 TEST_F(LogRecords, AFailedWriteLogsTheSqliteErrorOnce) {
-  RawDb db;
+  KbDb db;
   db.exec(
       "CREATE TRIGGER refuse_items BEFORE INSERT ON knowledge_items "
       "WHEN NEW.title = 'refused' BEGIN SELECT RAISE(ABORT, 'not this one'); END");

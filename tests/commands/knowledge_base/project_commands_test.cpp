@@ -49,7 +49,7 @@ TEST(Projects, CreateStoresANewIdAndTagsAsJsonOrNull) {
     EXPECT_NE(id, "mine");
     EXPECT_EQ(listed[0]["tags"], c.tags_reply) << c.request.dump();
     EXPECT_EQ(listed[0]["createdAt"], listed[0]["updatedAt"]);
-    RawDb db;
+    KbDb db;
     EXPECT_EQ(db.scalar("SELECT tags FROM projects WHERE id = ?1", {id}), c.tags_column);
     EXPECT_EQ(db.scalar("SELECT description FROM projects WHERE id = ?1", {id}),
               c.description_column);
@@ -60,7 +60,7 @@ TEST(Projects, CreateStoresANewIdAndTagsAsJsonOrNull) {
 
 TEST(Projects, ListsNewestChangeFirstWithPaging) {
   std::string user = fresh_user();
-  RawDb db;
+  KbDb db;
   for (int i = 1; i <= 4; ++i) {
     db.exec(
         "INSERT INTO projects (id, user_id, name, created_at, updated_at) VALUES (?1, ?2, ?3, 1, "
