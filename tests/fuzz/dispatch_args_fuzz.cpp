@@ -2,7 +2,8 @@
 // the command table until the first refusal. A refusal names the key and the command; an
 // absent required key, or a bytes payload, is refused with its fixed reason; an accepted
 // text or integer is the payload's own value; and the payload written out and parsed again
-// gets the same answers.
+// gets the same answers. The decoder (decode_args.h) answers like the one-by-one reads for
+// argument lists of each shape.
 
 #include <functional>
 #include <nlohmann/json.hpp>
@@ -14,6 +15,7 @@
 #include "contracts/knowledge_item/requests.h"
 #include "contracts/project/project.h"
 #include "dispatch/args.h"
+#include "dispatch/decode_args.h"
 #include "fuzz/fuzz_support.h"
 
 namespace {
@@ -103,6 +105,45 @@ const std::vector<Command>& commands() {
   return table;
 }
 
+// Argument lists of each shape the commands decode: text and optional unsigned and
+// structured values; an enum and an optional text; text and a structured request.
+struct ItemsArgs {
+  std::string user_id;
+  std::optional<std::uint64_t> limit;
+  std::optional<std::uint64_t> offset;
+  std::optional<contracts::KnowledgeItemFilters> filters;
+};
+const quillmark::json::FieldTable<ItemsArgs> kItemsArgs{
+    "ItemsArgs",
+    {quillmark::json::field<&ItemsArgs::user_id>("userId"),
+     quillmark::json::field<&ItemsArgs::limit>("limit"),
+     quillmark::json::field<&ItemsArgs::offset>("offset"),
+     quillmark::json::field<&ItemsArgs::filters>("filters")}};
+struct DeleteKeyArgs {
+  app_state::ClientType provider = app_state::ClientType::OpenAI;
+  std::optional<std::string> model_name;
+};
+const quillmark::json::FieldTable<DeleteKeyArgs> kDeleteKeyArgs{
+    "DeleteKeyArgs",
+    {quillmark::json::field<&DeleteKeyArgs::provider>("provider"),
+     quillmark::json::field<&DeleteKeyArgs::model_name>("modelName")}};
+struct UpdateProjectArgs {
+  std::string user_id;
+  contracts::UpdateProjectRequest request;
+};
+const quillmark::json::FieldTable<UpdateProjectArgs> kUpdateProjectArgs{
+    "UpdateProjectArgs",
+    {quillmark::json::field<&UpdateProjectArgs::user_id>("userId"),
+     quillmark::json::field<&UpdateProjectArgs::request>("request")}};
+
+template <class Args>
+std::string decoded(const quillmark::json::FieldTable<Args>& fields, shell::Invoke& invoke,
+                    std::string_view command) {
+  invoke.command = std::string(command);
+  auto args = dispatch::decode_args(fields, invoke);
+  return args ? "ok" : args.error().outermost();
+}
+
 // Every command's answer to the payload: "ok", or the first refusal.
 std::vector<std::string> answers(const shell::Invoke& call) {
   std::vector<std::string> out;
@@ -134,6 +175,18 @@ std::vector<std::string> answers(const shell::Invoke& call) {
     }
     out.push_back(std::move(answer));
   }
+  const auto answer_of = [&](std::string_view name) {
+    for (std::size_t i = 0; i < commands().size(); ++i) {
+      if (commands()[i].name == name) return out[i];
+    }
+    return std::string("no such command");
+  };
+  check(decoded(kItemsArgs, invoke, "get_knowledge_items") == answer_of("get_knowledge_items"),
+        "the decoder answers get_knowledge_items differently");
+  check(decoded(kDeleteKeyArgs, invoke, "delete_user_api_key") == answer_of("delete_user_api_key"),
+        "the decoder answers delete_user_api_key differently");
+  check(decoded(kUpdateProjectArgs, invoke, "update_project") == answer_of("update_project"),
+        "the decoder answers update_project differently");
   return out;
 }
 
