@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "dispatch/args.h"
 #include "dispatch/command_table.h"
+#include "support/one_by_one_args.h"
 
 namespace quillmark::dispatch {
 namespace {

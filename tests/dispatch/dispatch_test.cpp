@@ -5,8 +5,8 @@
 #include <future>
 #include <mutex>
 
-#include "dispatch/args.h"
 #include "dispatch/command_table.h"
+#include "support/one_by_one_args.h"
 
 namespace quillmark::dispatch {
 namespace {

@@ -1,4 +1,4 @@
-// The dispatcher's argument readers over every command's arguments, read in the order of
+// The argument reads over every command's arguments, one by one in the order of
 // the command table until the first refusal. A refusal names the key and the command; an
 // absent required key, or a bytes payload, is refused with its fixed reason; an accepted
 // text or integer is the payload's own value; and the payload written out and parsed again
@@ -14,9 +14,9 @@
 #include "contracts/file/file_model.h"
 #include "contracts/knowledge_item/requests.h"
 #include "contracts/project/project.h"
-#include "dispatch/args.h"
 #include "dispatch/decode_args.h"
 #include "fuzz/fuzz_support.h"
+#include "support/one_by_one_args.h"
 
 namespace {
 
