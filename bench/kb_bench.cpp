@@ -240,10 +240,10 @@ Generated generate(const std::filesystem::path& file, int items, std::mt19937& r
     request.description = "A generated description for item " + std::to_string(i);
     for (unsigned t = 0, n = 1 + random() % 4; t < n; ++t)
       request.tags.push_back(kTags[random() % 14]);
-    request.content = std::string(200 + random() % 400, 'x');
-    request.language = "rust";
-    request.format = "markdown";
-    request.url = "https://example.com/" + std::to_string(i);
+    request.content_data.content = std::string(200 + random() % 400, 'x');
+    request.content_data.language = "rust";
+    request.content_data.format = "markdown";
+    request.content_data.url = "https://example.com/" + std::to_string(i);
     if (random() % 5 != 0) request.project_id = projects[user][random() % kProjectsPerUser];
     std::int64_t created = now - static_cast<std::int64_t>(random() % (365 * 86400));
     auto model =

@@ -90,9 +90,27 @@ TEST(CreateKnowledgeItemRequest, KeepsTheValuesSent) {
   EXPECT_EQ(read->project_id, "p");
   EXPECT_EQ(read->knowledge_item_type, KnowledgeItemType::GithubRepo);
   EXPECT_EQ(read->tags, (std::vector<std::string>{"x", "y"}));
-  EXPECT_EQ(read->url, "https://g");
+  EXPECT_EQ(read->content_data.url, "https://g");
   EXPECT_EQ(read->file_id, "f");
-  EXPECT_FALSE(read->file_name.has_value());
+  EXPECT_FALSE(read->content_data.file_name.has_value());
+}
+
+// The array form holds the ten content members flat, in ContentData's order, in their place.
+TEST(KnowledgeItemRequests, ArrayFormFillsTheContentMembersInOrder) {
+  const char* content = R"("c","l","u","fo","fn","s","v","t","fa","sp")";
+  const std::string written =
+      R"({"content":"c","language":"l","url":"u","format":"fo","fileName":"fn",)"
+      R"("sourceUrl":"s","version":"v","thumbnail":"t","favicon":"fa","specification":"sp"})";
+  auto create = read_create_knowledge_item_request(
+      Json::parse(std::string(R"(["u",null,"note","t",null,[],)") + content + R"(,"f"])"));
+  ASSERT_TRUE(create.ok()) << create.error().outermost();
+  EXPECT_EQ(write_content_data(create->content_data), written);
+  EXPECT_EQ(create->file_id, "f");
+  auto update = read_update_knowledge_item_request(
+      Json::parse(std::string(R"(["u","i",null,null,null,true,)") + content + "]"));
+  ASSERT_TRUE(update.ok()) << update.error().outermost();
+  EXPECT_EQ(write_content_data(update->content_data), written);
+  EXPECT_EQ(update->is_starred, true);
 }
 
 TEST(UpdateKnowledgeItemRequest, MemberRules) {

@@ -9,27 +9,37 @@ using contracts::DocumentMetadata;
 using contracts::KnowledgeItemModel;
 using contracts::KnowledgeItemType;
 
+namespace {
+
+// An update replaces each of these that it sends and keeps the others.
+constexpr std::optional<std::string> ContentData::*kContentMembers[] = {
+    &ContentData::content,       &ContentData::language,  &ContentData::url,
+    &ContentData::format,        &ContentData::file_name, &ContentData::source_url,
+    &ContentData::version,       &ContentData::thumbnail, &ContentData::favicon,
+    &ContentData::specification,
+};
+
+}  // namespace
+
 KnowledgeItemModel knowledge_item_model_from_request(
     const contracts::CreateKnowledgeItemRequest& request, std::string id, std::int64_t now) {
   KnowledgeItemModel model;
+  const ContentData& content = request.content_data;
   switch (request.knowledge_item_type) {
     case KnowledgeItemType::CodeSnippet:
-      model.content_format = request.language;
+      model.content_format = content.language;
       break;
     case KnowledgeItemType::Documentation:
     case KnowledgeItemType::Note:
-      model.content_format = request.format;
+      model.content_format = content.format;
       break;
     default:
       break;
   }
-  model.source = request.source_url;
+  model.source = content.source_url;
   if (!model.source && request.knowledge_item_type == KnowledgeItemType::Link) {
-    model.source = request.url;
+    model.source = content.url;
   }
-  ContentData content{request.content,   request.language,     request.url,     request.format,
-                      request.file_name, request.source_url,   request.version, request.thumbnail,
-                      request.favicon,   request.specification};
   model.content = contracts::write_content_data(content);
   model.content_hash = contracts::content_hash(model.content);
   model.metadata = contracts::write_document_metadata(
@@ -70,28 +80,16 @@ Status apply_knowledge_item_update(KnowledgeItemModel& model,
   if (request.description) metadata.description = request.description;
   if (request.tags) metadata.tags = *request.tags;
   if (request.is_starred) metadata.is_starred = request.is_starred;
-  if (request.content) content.content = request.content;
-  if (request.language) {
-    content.language = request.language;
-    changed.content_format = request.language;
+  const ContentData& sent = request.content_data;
+  for (auto member : kContentMembers) {
+    if (sent.*member) content.*member = sent.*member;
   }
-  if (request.url) {
-    content.url = request.url;
-    if (kind == "link") changed.source = request.url;
+  if (sent.language) changed.content_format = sent.language;
+  if (sent.url && kind == "link") changed.source = sent.url;
+  if (sent.format && (kind == "note" || kind == "documentation")) {
+    changed.content_format = sent.format;
   }
-  if (request.format) {
-    content.format = request.format;
-    if (kind == "note" || kind == "documentation") changed.content_format = request.format;
-  }
-  if (request.file_name) content.file_name = request.file_name;
-  if (request.source_url) {
-    content.source_url = request.source_url;
-    changed.source = request.source_url;
-  }
-  if (request.version) content.version = request.version;
-  if (request.thumbnail) content.thumbnail = request.thumbnail;
-  if (request.favicon) content.favicon = request.favicon;
-  if (request.specification) content.specification = request.specification;
+  if (sent.source_url) changed.source = sent.source_url;
   changed.content = contracts::write_content_data(content);
   changed.content_hash = contracts::content_hash(changed.content);
   changed.metadata = contracts::write_document_metadata(metadata);

@@ -17,6 +17,7 @@
 //    order; the value a read failed at is noted (note_failure) so the file reader can name
 //    its position.
 
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -65,15 +66,37 @@ template <class V>
 inline constexpr bool kIsOptional = false;
 template <class V>
 inline constexpr bool kIsOptional<std::optional<V>> = true;
+
+// The member a field stands for: a member of the record, or a member of one of its members.
+template <auto... Path>
+struct MemberPath;
+template <auto Member>
+struct MemberPath<Member> {
+  using Class = typename MemberPointer<decltype(Member)>::Class;
+  using Value = typename MemberPointer<decltype(Member)>::Value;
+  static Value& of(Class& record) { return record.*Member; }
+  static const Value& of(const Class& record) { return record.*Member; }
+};
+template <auto Member, auto Inner>
+struct MemberPath<Member, Inner> {
+  using Class = typename MemberPointer<decltype(Member)>::Class;
+  using Value = typename MemberPointer<decltype(Inner)>::Value;
+  static_assert(std::is_same_v<typename MemberPointer<decltype(Member)>::Value,
+                               typename MemberPointer<decltype(Inner)>::Class>);
+  static Value& of(Class& record) { return (record.*Member).*Inner; }
+  static const Value& of(const Class& record) { return (record.*Member).*Inner; }
+};
 }  // namespace detail
 
-template <auto Member>
-Field<typename detail::MemberPointer<decltype(Member)>::Class> field(
+// field<&Record::member>(key), or field<&Record::nested, &Nested::member>(key) for a member
+// of a nested struct that the record's readers and writers spell flat, among its own.
+template <auto... Path>
+Field<typename detail::MemberPath<Path...>::Class> field(
     std::string_view key, std::string_view other_key = {},
     std::optional<Presence> presence = std::nullopt) {
-  using Pointer = detail::MemberPointer<decltype(Member)>;
-  using Class = typename Pointer::Class;
-  using Value = typename Pointer::Value;
+  using Member = detail::MemberPath<Path...>;
+  using Class = typename Member::Class;
+  using Value = typename Member::Value;
   Field<Class> out{
       key, other_key.empty() ? key : other_key,
       presence.value_or(detail::kIsOptional<Value> ? Presence::Optional : Presence::Required)};
@@ -81,23 +104,31 @@ Field<typename detail::MemberPointer<decltype(Member)>::Class> field(
     out.read = [](Class& target, const Json& value) -> Status {
       auto read_value = JsonRead<Value>::read(value);
       if (!read_value) return std::move(read_value).error();
-      target.*Member = std::move(read_value).value();
+      Member::of(target) = std::move(read_value).value();
       return {};
     };
   }
   if constexpr (CompactWritable<Value>) {
     out.write_compact = [](CompactWriter& writer, const Class& source) {
-      CompactWrite<Value>::write(writer, source.*Member);
+      CompactWrite<Value>::write(writer, Member::of(source));
     };
   }
   if constexpr (JsonWritable<Value>) {
     out.write_json = [](OrderedJson& slot, const Class& source) {
-      return JsonWrite<Value>::write(slot, source.*Member);
+      return JsonWrite<Value>::write(slot, Member::of(source));
     };
   }
   if constexpr (text::DebugRenderable<Value>) {
-    out.debug = [](const Class& source) { return text::debug_value(source.*Member); };
+    out.debug = [](const Class& source) { return text::debug_value(Member::of(source)); };
   }
+  return out;
+}
+
+// Fields given in parts (a record's own and a nested struct's), as one list in that order.
+template <class T>
+std::vector<Field<T>> joined_fields(std::initializer_list<std::vector<Field<T>>> parts) {
+  std::vector<Field<T>> out;
+  for (const auto& part : parts) out.insert(out.end(), part.begin(), part.end());
   return out;
 }
 

@@ -1,26 +1,14 @@
 #include "contracts/knowledge_item/documents.h"
 
 #include "common/json/document_text.h"
+#include "contracts/knowledge_item/content_fields.h"
 #include "contracts/support/sha256.h"
 
 namespace quillmark::contracts {
 namespace {
 
 const json::FieldTable<ContentData>& content_fields() {
-  static const json::FieldTable<ContentData> table{
-      "ContentData",
-      {
-          json::field<&ContentData::content>("content"),
-          json::field<&ContentData::language>("language"),
-          json::field<&ContentData::url>("url"),
-          json::field<&ContentData::format>("format"),
-          json::field<&ContentData::file_name>("fileName"),
-          json::field<&ContentData::source_url>("sourceUrl"),
-          json::field<&ContentData::version>("version"),
-          json::field<&ContentData::thumbnail>("thumbnail"),
-          json::field<&ContentData::favicon>("favicon"),
-          json::field<&ContentData::specification>("specification"),
-      }};
+  static const json::FieldTable<ContentData> table{"ContentData", content_data_fields<>()};
   return table;
 }
 

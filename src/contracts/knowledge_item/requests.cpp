@@ -1,6 +1,7 @@
 #include "contracts/knowledge_item/requests.h"
 
 #include "common/json/field_table.h"
+#include "contracts/knowledge_item/content_fields.h"
 
 namespace quillmark::contracts {
 
@@ -8,49 +9,35 @@ Result<CreateKnowledgeItemRequest> read_create_knowledge_item_request(const json
   using R = CreateKnowledgeItemRequest;
   static const json::FieldTable<R> table{
       "CreateKnowledgeItemRequest",
-      {
-          json::field<&R::user_id>("userId"),
-          json::field<&R::project_id>("projectId"),
-          json::field<&R::knowledge_item_type>("knowledgeItemType"),
-          json::field<&R::title>("title"),
-          json::field<&R::description>("description"),
-          json::field<&R::tags>("tags"),
-          json::field<&R::content>("content"),
-          json::field<&R::language>("language"),
-          json::field<&R::url>("url"),
-          json::field<&R::format>("format"),
-          json::field<&R::file_name>("fileName"),
-          json::field<&R::source_url>("sourceUrl"),
-          json::field<&R::version>("version"),
-          json::field<&R::thumbnail>("thumbnail"),
-          json::field<&R::favicon>("favicon"),
-          json::field<&R::specification>("specification"),
-          json::field<&R::file_id>("fileId"),
-      }};
+      json::joined_fields<R>({
+          {
+              json::field<&R::user_id>("userId"),
+              json::field<&R::project_id>("projectId"),
+              json::field<&R::knowledge_item_type>("knowledgeItemType"),
+              json::field<&R::title>("title"),
+              json::field<&R::description>("description"),
+              json::field<&R::tags>("tags"),
+          },
+          content_data_fields<&R::content_data>(),
+          {json::field<&R::file_id>("fileId")},
+      })};
   return json::read_struct(table, value);
 }
 
 Result<UpdateKnowledgeItemRequest> read_update_knowledge_item_request(const json::Json& value) {
   using R = UpdateKnowledgeItemRequest;
   static const json::FieldTable<R> table{"UpdateKnowledgeItemRequest",
-                                         {
-                                             json::field<&R::user_id>("userId"),
-                                             json::field<&R::id>("id"),
-                                             json::field<&R::title>("title"),
-                                             json::field<&R::description>("description"),
-                                             json::field<&R::tags>("tags"),
-                                             json::field<&R::is_starred>("isStarred"),
-                                             json::field<&R::content>("content"),
-                                             json::field<&R::language>("language"),
-                                             json::field<&R::url>("url"),
-                                             json::field<&R::format>("format"),
-                                             json::field<&R::file_name>("fileName"),
-                                             json::field<&R::source_url>("sourceUrl"),
-                                             json::field<&R::version>("version"),
-                                             json::field<&R::thumbnail>("thumbnail"),
-                                             json::field<&R::favicon>("favicon"),
-                                             json::field<&R::specification>("specification"),
-                                         }};
+                                         json::joined_fields<R>({
+                                             {
+                                                 json::field<&R::user_id>("userId"),
+                                                 json::field<&R::id>("id"),
+                                                 json::field<&R::title>("title"),
+                                                 json::field<&R::description>("description"),
+                                                 json::field<&R::tags>("tags"),
+                                                 json::field<&R::is_starred>("isStarred"),
+                                             },
+                                             content_data_fields<&R::content_data>(),
+                                         })};
   return json::read_struct(table, value);
 }
 

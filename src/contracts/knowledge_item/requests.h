@@ -1,12 +1,14 @@
 #pragma once
 // The structured IPC arguments of the knowledge-item commands. Each reads as an object by
-// its camelCase keys or as an array of every member in declaration order.
+// its camelCase keys or as an array of every member in declaration order; a ContentData
+// member stands for its ten members, spelled flat in its place.
 
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "common/json/read.h"
+#include "contracts/knowledge_item/documents.h"
 #include "contracts/knowledge_item/knowledge_item_type.h"
 
 namespace quillmark::contracts {
@@ -18,16 +20,7 @@ struct CreateKnowledgeItemRequest {
   std::string title;
   std::optional<std::string> description;
   std::vector<std::string> tags;
-  std::optional<std::string> content;
-  std::optional<std::string> language;
-  std::optional<std::string> url;
-  std::optional<std::string> format;
-  std::optional<std::string> file_name;
-  std::optional<std::string> source_url;
-  std::optional<std::string> version;
-  std::optional<std::string> thumbnail;
-  std::optional<std::string> favicon;
-  std::optional<std::string> specification;
+  ContentData content_data;
   std::optional<std::string> file_id;
 };
 
@@ -38,16 +31,7 @@ struct UpdateKnowledgeItemRequest {
   std::optional<std::string> description;
   std::optional<std::vector<std::string>> tags;
   std::optional<bool> is_starred;
-  std::optional<std::string> content;
-  std::optional<std::string> language;
-  std::optional<std::string> url;
-  std::optional<std::string> format;
-  std::optional<std::string> file_name;
-  std::optional<std::string> source_url;
-  std::optional<std::string> version;
-  std::optional<std::string> thumbnail;
-  std::optional<std::string> favicon;
-  std::optional<std::string> specification;
+  ContentData content_data;
 };
 
 struct KnowledgeItemFilters {
