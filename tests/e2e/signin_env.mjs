@@ -65,13 +65,12 @@ export class DevSignin {
     });
   }
 
-  // Returns once the service has ended, so its port is free for the next test's service
-  // (an open keep-alive connection can hold up its own stop; a kill ends that).
+  // Returns once the service has ended, so its port is free for the next test's service.
+  // It keeps nothing that needs an orderly end, and a kill is not held up by an open
+  // keep-alive connection as its own stop can be.
   async stop() {
-    this.child.kill('SIGTERM');
-    const kill = setTimeout(() => this.child.kill('SIGKILL'), 10000);
+    this.child.kill('SIGKILL');
     await this.exited;
-    clearTimeout(kill);
     await rm(this.dir, { recursive: true, force: true });
   }
 }
