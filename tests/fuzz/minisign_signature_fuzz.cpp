@@ -19,13 +19,15 @@ std::string base64_of(const Bytes& bytes) {
   return base64_encode({reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()});
 }
 
+// Written with CRLF line ends: the reader takes one CR off each line, so a trusted comment
+// that itself ends in CR comes back whole (with LF ends it would lose that CR).
 std::string signature_file(const Signature& s) {
   std::string raw = s.algorithm == Algorithm::Legacy ? "Ed" : "ED";
   raw.append(reinterpret_cast<const char*>(s.key_id.data()), s.key_id.size());
   raw.append(reinterpret_cast<const char*>(s.signature.data()), s.signature.size());
-  return base64_of("untrusted comment: signature from minisign secret key\n" + base64_of(raw) +
-                   "\ntrusted comment: " + s.trusted_comment + "\n" +
-                   base64_of(s.global_signature) + "\n");
+  return base64_of("untrusted comment: signature from minisign secret key\r\n" + base64_of(raw) +
+                   "\r\ntrusted comment: " + s.trusted_comment + "\r\n" +
+                   base64_of(s.global_signature) + "\r\n");
 }
 
 // A key of our own, made once from a fixed seed: it signed none of the inputs.
