@@ -65,10 +65,9 @@ void remove_stale_temp_files(const std::filesystem::path& folder) {
 
 }  // namespace
 
-Status replace_file(const std::filesystem::path& file, std::string_view text) {
+Status replace_file(const std::filesystem::path& file, std::string_view text, mode_t mode) {
   std::filesystem::path temp = file.parent_path() / temp_name(file);
-  // 0666 less the umask, as a plain create would give.
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
   if (fd < 0) return Error(system_error(temp));
   std::size_t written = 0;
   while (written < text.size()) {

@@ -3,6 +3,8 @@
 // the text goes to a new file beside it, is flushed to disk, then renamed over it. Each
 // write also removes the temporary files that killed writes left in the same folder.
 
+#include <sys/types.h>
+
 #include <filesystem>
 #include <string_view>
 
@@ -10,7 +12,8 @@
 
 namespace quillmark::files {
 
-// The cause of a failure is the file system's description.
-Status replace_file(const std::filesystem::path& file, std::string_view text);
+// The cause of a failure is the file system's description. The file gets `mode` less the
+// umask, as a plain create would.
+Status replace_file(const std::filesystem::path& file, std::string_view text, mode_t mode = 0666);
 
 }  // namespace quillmark::files

@@ -1,6 +1,7 @@
 #include "common/files/atomic_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -44,6 +45,18 @@ TEST_F(AtomicFileTest, ReplacesTheContentAndLeavesNoTemporaryFile) {
   std::ifstream in(folder_ / "store.json");
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "{\"a\":2}");
   EXPECT_EQ(names(), std::set<std::string>{"store.json"});
+}
+
+TEST_F(AtomicFileTest, AReplacedFileHasTheModeAskedFor) {
+  const fs::path file = folder_ / "tokens.json";
+  const mode_t previous = ::umask(022);
+  ASSERT_TRUE(replace_file(file, "{}"));
+  const auto plain = fs::status(file).permissions();
+  ASSERT_TRUE(replace_file(file, "{}", 0600));
+  const auto owner_only = fs::status(file).permissions();
+  ::umask(previous);
+  EXPECT_EQ(plain, fs::perms(0644));
+  EXPECT_EQ(owner_only, fs::perms(0600));
 }
 
 TEST_F(AtomicFileTest, TheNextWriteInTheFolderRemovesWhatAKilledWriteLeft) {
