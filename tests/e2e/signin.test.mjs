@@ -3,7 +3,8 @@
 // ports 8000-8002 and the service its fixed port, so CTest runs this file alone.
 
 import assert from 'node:assert/strict';
-import { readFile } from 'node:fs/promises';
+import { readFile, stat } from 'node:fs/promises';
+import path from 'node:path';
 import { after, before, test } from 'node:test';
 
 import { until, withProgram } from './harness.mjs';
@@ -87,6 +88,18 @@ test('a restart restores the session without the browser', async (t) => {
   await withProgram(t, programOptions(), async (program) => {
     await until('the signed-in layout', () => inLayout(program));
     assert.equal((await browserHome.visits()).length, 1, 'the browser was not opened again');
+  });
+});
+
+// As the next scripts/run.sh does: the program has ended, the service ends and starts anew.
+test('a restart of the sign-in service too restores the session without the browser', async (t) => {
+  const kept = await stat(path.join(signin.dir, 'refresh-tokens.json'));
+  assert.equal(kept.mode & 0o777, 0o600, 'the refresh tokens are for the owner only');
+  await signin.restart();
+  await withProgram(t, programOptions(), async (program) => {
+    await until('the signed-in layout', () => inLayout(program));
+    assert.equal((await browserHome.visits()).length, 1, 'the browser was not opened again');
+    await program.screenshot('signed-in-after-service-restart');
   });
 });
 

@@ -66,12 +66,24 @@ export class DevSignin {
   }
 
   // Returns once the service has ended, so its port is free for the next test's service.
-  // It keeps nothing that needs an orderly end, and a kill is not held up by an open
-  // keep-alive connection as its own stop can be.
+  // It keeps nothing that needs an orderly end (what must outlive it is on disk before it
+  // answers), and a kill is not held up by an open keep-alive connection as its own stop
+  // can be.
   async stop() {
+    await this.#end();
+    await rm(this.dir, { recursive: true, force: true });
+  }
+
+  // Ends the service and starts it again on the same folder, as the next run does.
+  async restart() {
+    await this.#end();
+    this.output = '';
+    await this.#run();
+  }
+
+  async #end() {
     this.child.kill('SIGKILL');
     await this.exited;
-    await rm(this.dir, { recursive: true, force: true });
   }
 }
 

@@ -16,6 +16,7 @@
 
 #include "common/http/http_client.h"
 #include "common/http/url.h"
+#include "dev_signin/refresh_tokens.h"
 
 namespace dev_signin {
 namespace {
@@ -179,12 +180,17 @@ struct Server::State {
   std::mutex mutex;
   std::map<std::string, Grant> codes;  // unused authorization codes
   std::map<std::string, AccessToken> access_tokens;
-  std::map<std::string, std::string> refresh_tokens;  // token -> scope
+  // By the token's digest; the file beside the certificates holds the same, so the
+  // refresh tokens outlive a restart. Access tokens and codes are short-lived and do not.
+  RefreshGrants refresh_tokens;
+  std::filesystem::path refresh_token_file;
 
   void authorize(const httplib::Request& request, httplib::Response& response);
   void token(const httplib::Request& request, httplib::Response& response);
   void userinfo(const httplib::Request& request, httplib::Response& response);
-  void issue_tokens(httplib::Response& response, const std::string& scope);
+  // `spent`: the digest of the refresh token this answer retires, if any.
+  void issue_tokens(httplib::Response& response, const std::string& scope,
+                    const std::optional<std::string>& spent = std::nullopt);
 };
 
 void Server::State::authorize(const httplib::Request& request, httplib::Response& response) {
@@ -230,18 +236,32 @@ void Server::State::authorize(const httplib::Request& request, httplib::Response
   response.set_redirect(with_query(*redirect_uri, back), 302);
 }
 
-void Server::State::issue_tokens(httplib::Response& response, const std::string& scope) {
+void Server::State::issue_tokens(httplib::Response& response, const std::string& scope,
+                                 const std::optional<std::string>& spent) {
   const std::string access = random_token();
   Json body{{"access_token", access},
             {"id_token", id_token_for(options.user, options.client_id, port)}};
   {
     std::lock_guard lock(mutex);
-    access_tokens[access] = {Clock::now() + options.access_token_lifetime};
+    RefreshGrants kept = refresh_tokens;
+    // A refresh token is spent once: of two requests with the same one, only the first wins.
+    if (spent && kept.erase(*spent) == 0) {
+      return oauth_error(response, 403, "invalid_grant", "Unknown or invalid refresh token.");
+    }
     if (scope.find("offline_access") != std::string::npos) {
       const std::string refresh = random_token();
-      refresh_tokens[refresh] = scope;
+      kept[s256(refresh)] = {options.client_id, scope};
       body["refresh_token"] = refresh;
     }
+    if (kept != refresh_tokens) {
+      // Nothing is issued or retired that the file would not hold after a restart.
+      if (auto written = write_refresh_grants(refresh_token_file, kept); !written) {
+        return oauth_error(response, 500, "server_error",
+                           "Cannot keep the refresh tokens: " + written.error().chain());
+      }
+      refresh_tokens = std::move(kept);
+    }
+    access_tokens[access] = {Clock::now() + options.access_token_lifetime};
   }
   body["expires_in"] = options.access_token_lifetime.count();
   body["token_type"] = "Bearer";
@@ -293,18 +313,20 @@ void Server::State::token(const httplib::Request& request, httplib::Response& re
 
   if (grant_type == "refresh_token") {
     const auto refresh = param(*params, "refresh_token");
+    const std::string digest = refresh ? s256(*refresh) : std::string();
     std::optional<std::string> scope;
     {
       std::lock_guard lock(mutex);
-      if (auto found = refresh ? refresh_tokens.find(*refresh) : refresh_tokens.end();
-          found != refresh_tokens.end()) {
-        scope = found->second;
-        refresh_tokens.erase(found);  // rotation: the old one is spent
+      const auto found = refresh_tokens.find(digest);
+      // Honoured only for the client it was issued to.
+      if (refresh && found != refresh_tokens.end() &&
+          found->second.client_id == options.client_id) {
+        scope = found->second.scope;
       }
     }
     if (!scope)
       return oauth_error(response, 403, "invalid_grant", "Unknown or invalid refresh token.");
-    return issue_tokens(response, *scope);
+    return issue_tokens(response, *scope, digest);  // rotation: the old one is spent
   }
 
   oauth_error(response, 400, "unsupported_grant_type", "Unsupported grant type: " + grant_type);
@@ -340,8 +362,10 @@ Server::Server(Options options) : state_(std::make_unique<State>()) {
 Server::~Server() { stop(); }
 
 bool Server::start(std::string& error) {
-  state_->certificates = ensure_certificates(state_->options.certificate_dir, error);
+  state_->certificates = ensure_certificates(state_->options.state_dir, error);
   if (state_->certificates.ca_certificate.empty()) return false;
+  state_->refresh_token_file = state_->options.state_dir / kRefreshTokenFile;
+  state_->refresh_tokens = read_refresh_grants(state_->refresh_token_file);
   state_->http = std::make_unique<httplib::SSLServer>(
       state_->certificates.server_certificate.c_str(), state_->certificates.server_key.c_str());
   auto& http = *state_->http;

@@ -3,7 +3,8 @@
 //   GET  /authorize     authorization code with PKCE (S256 only); the one user is signed
 //                       in at once and the browser is sent back with `code` and `state`
 //   POST /oauth/token   grant types authorization_code (PKCE checked) and refresh_token
-//                       (each refresh issues a new refresh token and retires the old one)
+//                       (each refresh issues a new refresh token and retires the old one;
+//                       refresh tokens are kept in the state folder across restarts)
 //   GET  /userinfo      the user's profile for a Bearer access token
 // Only redirect addresses on localhost or 127.0.0.1 over http are accepted.
 
@@ -29,7 +30,8 @@ struct DevUser {
 struct Options {
   int port = kDefaultPort;  // 0: a free port the system picks
   std::string client_id = kDefaultClientId;
-  std::filesystem::path certificate_dir;
+  // Certificates and the issued refresh tokens; kept from one start to the next.
+  std::filesystem::path state_dir;
   DevUser user;
   std::chrono::seconds access_token_lifetime{86400};
   std::chrono::seconds code_lifetime{300};
@@ -42,7 +44,8 @@ class Server {
   Server(const Server&) = delete;
   Server& operator=(const Server&) = delete;
 
-  // Makes or reuses the certificates, binds 127.0.0.1 and serves on a thread of its own.
+  // Makes or reuses the certificates, reads the refresh tokens an earlier start issued,
+  // binds 127.0.0.1 and serves on a thread of its own.
   bool start(std::string& error);
   void stop();
 

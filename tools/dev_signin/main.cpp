@@ -30,14 +30,14 @@ int usage() {
 
 int main(int argc, char** argv) {
   dev_signin::Options options;
-  options.certificate_dir = default_dir();
+  options.state_dir = default_dir();
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (i + 1 >= argc) return usage();
     if (arg == "--port") {
       options.port = std::atoi(argv[++i]);
     } else if (arg == "--dir") {
-      options.certificate_dir = argv[++i];
+      options.state_dir = argv[++i];
     } else if (arg == "--client-id") {
       options.client_id = argv[++i];
     } else {

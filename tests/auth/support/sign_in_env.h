@@ -26,7 +26,7 @@ class SignInTest : public ::testing::Test {
     secrets::use_keyring(std::make_shared<secrets::Keyring>(std::vector<secrets::Key>{key}));
     dev_signin::Options options;
     options.port = 0;
-    options.certificate_dir = home_.root() / "dev-signin";
+    options.state_dir = home_.root() / "dev-signin";
     service_ = std::make_unique<dev_signin::Server>(options);
     std::string error;
     ASSERT_TRUE(service_->start(error)) << error;
