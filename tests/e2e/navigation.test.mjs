@@ -65,3 +65,47 @@ test('the web view never leaves the application and opens no window', async (t) 
     assert.equal((await program.nativeWindows()).filter((w) => w.title === 'Quillmark').length, 1);
   });
 });
+
+test('page script cannot lead the window to a document of its own', async (t) => {
+  await withProgram(t, {}, async (program) => {
+    await program.execute('window.__stayed = true;');
+    const blob = await program.execute(
+      "return URL.createObjectURL(new Blob(['<p>elsewhere</p>'], { type: 'text/html' }));",
+    );
+    const followLink = `const link = document.createElement('a');
+       link.href = arguments[0];
+       link.target = '_top';
+       document.body.append(link);
+       link.click();`;
+    // [how the page goes, the address]: each is refused in the log.
+    const cases = [
+      ['location.href = arguments[0]', 'about:blank'],
+      ['location.replace(arguments[0])', 'about:blank'],
+      ["window.open(arguments[0], '_self')", 'about:blank'],
+      ['location.href = arguments[0]', 'about:srcdoc'],
+      ['location.href = arguments[0]', blob],
+      [followLink, blob],
+      ['location.href = arguments[0]', 'data:text/html,<p>elsewhere</p>'],
+    ];
+    const stillHome = async (what) => {
+      const where = await program.execute(
+        `return { app: location.href.startsWith('app://localhost/'), stayed: !!window.__stayed,
+                  shown: !document.body.innerText.includes('elsewhere') };`,
+      );
+      assert.deepEqual(where, { app: true, stayed: true, shown: true }, what);
+      assert.deepEqual(await program.invoke('plugin:app|name', {}), { ok: true, value: 'Quillmark' }, what);
+    };
+    for (const [i, [script, address]] of cases.entries()) {
+      const before = (await program.log()).split(`Refused to navigate to ${address}\n`).length;
+      await program.execute(script, [address]);
+      await until(`the refusal of ${address} (${i})`, async () =>
+        (await program.log()).split(`Refused to navigate to ${address}\n`).length > before,
+      );
+      await stillHome(`${script} with ${address}`);
+    }
+    // A javascript: address runs in the page and navigates nowhere.
+    await program.execute('location.href = arguments[0]', ['javascript:"<p>elsewhere</p>"']);
+    await decided(program, 'after-javascript');
+    await stillHome('javascript:');
+  });
+});

@@ -13,12 +13,17 @@ bool open_scope_allows(std::string_view url) {
 }
 
 NavigationDecision decide_navigation(std::string_view url) {
-  if (ipc::is_app_page(url) || url == "about:blank" || url == "about:srcdoc" ||
-      url.starts_with("blob:app://localhost/")) {
+  if (ipc::is_app_page(url) || url.starts_with("blob:app://localhost/")) {
     return NavigationDecision::Allow;
   }
   if (open_scope_allows(url)) return NavigationDecision::OpenExternally;
   return NavigationDecision::Refuse;
+}
+
+ResponseDecision decide_response(std::string_view url, bool top_frame, bool displayable) {
+  if (!displayable) return ResponseDecision::Download;
+  if (top_frame && !ipc::is_app_page(url)) return ResponseDecision::Refuse;
+  return ResponseDecision::Show;
 }
 
 }  // namespace quillmark::shell

@@ -14,8 +14,9 @@ TEST(NavigationPolicy, NeverLeavesTheApplicationAndOpensOnlyWhatTheScopeAllows) 
   const Case cases[] = {
       {"app://localhost/", Allow},
       {"app://localhost/items/note", Allow},
-      {"about:blank", Allow},
       {"blob:app://localhost/5d1c", Allow},
+      {"about:blank", Refuse},
+      {"about:srcdoc", Refuse},
       {"https://github.com/quillmark", OpenExternally},
       {"http://localhost:8000/callback", OpenExternally},
       {"mailto:someone@example.com", OpenExternally},
@@ -31,6 +32,29 @@ TEST(NavigationPolicy, NeverLeavesTheApplicationAndOpensOnlyWhatTheScopeAllows) 
       {"data:text/html,hi", Refuse},
   };
   for (const auto& c : cases) EXPECT_EQ(decide_navigation(c.url), c.decision) << c.url;
+}
+
+TEST(NavigationPolicy, TheTopFrameShowsOnlyTheApplicationAndWhatCannotBeShownIsSaved) {
+  using enum ResponseDecision;
+  struct Case {
+    const char* url;
+    bool top_frame;
+    bool displayable;
+    ResponseDecision decision;
+  };
+  const Case cases[] = {
+      {"app://localhost/", true, true, Show},
+      {"app://localhost/assets/index.js", false, true, Show},
+      {"blob:app://localhost/5d1c", true, true, Refuse},
+      {"blob:app://localhost/5d1c", false, true, Show},
+      {"blob:app://localhost/5d1c", true, false, Download},
+      {"data:text/html,hi", true, true, Refuse},
+      {"app://localhostile/", true, true, Refuse},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(decide_response(c.url, c.top_frame, c.displayable), c.decision)
+        << c.url << (c.top_frame ? " in the top frame" : " in a child frame");
+  }
 }
 
 }  // namespace

@@ -201,14 +201,30 @@ gboolean on_call(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessa
 
 // --- navigation ---------------------------------------------------------------------------
 
+void refuse_navigation(const std::string& url) {
+  log::warn(kTarget, "Refused to navigate to " + url);
+}
+
 gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
                           WebKitPolicyDecisionType type, gpointer data) {
   auto& app = *static_cast<GtkShellApp*>(data);
   if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) {
     auto* response = WEBKIT_RESPONSE_POLICY_DECISION(decision);
-    if (!webkit_response_policy_decision_is_mime_type_supported(response)) {
-      webkit_policy_decision_download(decision);
-      return TRUE;
+    const char* uri =
+        webkit_uri_request_get_uri(webkit_response_policy_decision_get_request(response));
+    std::string url = uri ? uri : "";
+    switch (decide_response(url,
+                            webkit_response_policy_decision_is_main_frame_main_resource(response),
+                            webkit_response_policy_decision_is_mime_type_supported(response))) {
+      case ResponseDecision::Show:
+        return FALSE;
+      case ResponseDecision::Download:
+        webkit_policy_decision_download(decision);
+        return TRUE;
+      case ResponseDecision::Refuse:
+        webkit_policy_decision_ignore(decision);
+        refuse_navigation(url);
+        return TRUE;
     }
     return FALSE;
   }
@@ -230,7 +246,7 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
       }
     });
   } else if (verdict == NavigationDecision::Refuse) {
-    log::warn(kTarget, "Refused to navigate to " + url);
+    refuse_navigation(url);
   }
   return TRUE;
 }
