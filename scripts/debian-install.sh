@@ -4,6 +4,19 @@ set -euo pipefail
 (($#)) || exit 0
 echo "Installing Debian packages: $*"
 sudo_cmd=()
-[ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+if [ "$(id -u)" -ne 0 ]; then
+  if ! command -v sudo >/dev/null; then
+    cat >&2 <<MESSAGE
+Installing Debian packages needs root, and sudo is not installed. Do one of these, then run
+this command again:
+- install the packages as root:  su -c 'apt-get update && apt-get install --no-install-recommends $*'
+- or install sudo as root (su -c 'apt-get install sudo && usermod -aG sudo $(id -un)'), then
+  log in again;
+- or run the set-up as root.
+MESSAGE
+    exit 1
+  fi
+  sudo_cmd=(sudo)
+fi
 "${sudo_cmd[@]}" apt-get update -qq
 DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "$@"

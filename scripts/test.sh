@@ -6,7 +6,7 @@
 # finally every fuzz target for a bounded time (scripts/fuzz.sh runs them for longer).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-"$root/scripts/setup.sh"
+"$root/scripts/setup.sh" --all
 source "$root/scripts/node-env.sh"
 quillmark_use_node
 cd "$root"

@@ -4,6 +4,7 @@ import react from "@vitejs/plugin-react";
 import tailwindcss from "@tailwindcss/postcss";
 import path from "node:path";
 import { resolveBuildValues } from "./build-values";
+import { buildValuesFile } from "./build-values-file";
 import { excalidrawOffline } from "./excalidraw-offline";
 import { parseEnv } from "./src/config/env-schema";
 
@@ -11,7 +12,7 @@ export default defineConfig(({ mode }) => {
   const values = resolveBuildValues({ ...loadEnv(mode, __dirname, "VITE_"), ...process.env });
   parseEnv(values);
   return {
-    plugins: [react(), excalidrawOffline()],
+    plugins: [react(), excalidrawOffline(), buildValuesFile(values)],
     // Tailwind's own Vite plugin at 4.1.8 does not accept Vite 7, so it runs through PostCSS.
     css: { postcss: { plugins: [tailwindcss()] } },
     resolve: { alias: { "@": path.resolve(__dirname, "src") } },

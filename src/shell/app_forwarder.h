@@ -2,7 +2,8 @@
 // The App's dialogs, opener and exit for the areas the start-up wiring sets up before the
 // App exists. Each call goes to the App that `bind` named; the wiring binds it in the
 // setup hook, before any call is served. Unbound, a dialog is answered as cancelled, an
-// address is not opened and an exit does nothing.
+// address is not opened and an exit does nothing. An address that the App fails to open is
+// logged with the desktop's reason.
 
 #include <atomic>
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Draws the program's logo mark (the "Q" of the window icon: a ring with a diagonal tail,
-white on dark navy) as the web interface's icon files under ui/public/.
+white on dark navy) as the web interface's icon files under ui/public/ and as the desktop
+entry's icon theme files under config/desktop/icons/ (installed by `cmake --install`).
 
 Run it after changing the mark; its output is committed. Standard library only.
 """
@@ -86,8 +87,22 @@ def svg(side: str) -> str:
     )
 
 
+# The hicolor theme's usual application icon sizes.
+DESKTOP_SIZES = (16, 22, 24, 32, 48, 64, 128, 256, 512)
+DESKTOP_ICON = "com.quillmark.app"
+
+
 def main() -> None:
-    public = Path(__file__).resolve().parents[2] / "ui" / "public"
+    checkout = Path(__file__).resolve().parents[2]
+    hicolor = checkout / "config" / "desktop" / "icons" / "hicolor"
+    for size in DESKTOP_SIZES:
+        apps = hicolor / f"{size}x{size}" / "apps"
+        apps.mkdir(parents=True, exist_ok=True)
+        (apps / f"{DESKTOP_ICON}.png").write_bytes(png(size))
+    (hicolor / "scalable" / "apps").mkdir(parents=True, exist_ok=True)
+    (hicolor / "scalable" / "apps" / f"{DESKTOP_ICON}.svg").write_text(svg("1024"))
+
+    public = checkout / "ui" / "public"
     favicons = public / "favicons"
     favicons.mkdir(parents=True, exist_ok=True)
     (public / "dark-bg-no-text.svg").write_text(svg("1365.3333"))

@@ -15,6 +15,11 @@ class GtkOpener final : public Opener {
       GError* error = nullptr;
       if (!g_app_info_launch_default_for_uri(url.c_str(), nullptr, &error)) {
         failure = error ? error->message : "no handler";
+        // GLib's words for a desktop without a handler for the scheme (no web browser).
+        if (g_error_matches(error, G_IO_ERROR, G_IO_ERROR_NOT_SUPPORTED)) {
+          const std::string scheme = url.substr(0, url.find(':'));
+          failure += " (no application is set to open " + scheme + " addresses)";
+        }
         g_clear_error(&error);
       }
     });
