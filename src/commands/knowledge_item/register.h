@@ -1,6 +1,6 @@
 #pragma once
-// The ten knowledge-item commands: lists and count, create, get, delete, update, the
-// favourite toggle and the item with its stored file.
+// The nine knowledge-item commands: the list, the count, the list by embedding status,
+// create, get, delete, update, the favourite toggle and the item with its stored file.
 
 #include "db/connection/database_location.h"
 #include "dispatch/command_table.h"

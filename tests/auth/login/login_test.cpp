@@ -73,6 +73,7 @@ TEST_F(LoginTest, SignInEndToEndKeepsOnlySealedSecretsInTheStore) {
   Answer code = login();
   ASSERT_TRUE(code.ok) << code.text << " / " << browser_->failure;
   const std::string code_and_redirect = code.json().get<std::string>();
+  EXPECT_EQ(code.text, "\"" + code_and_redirect + "\"");
   EXPECT_TRUE(std::regex_match(code_and_redirect,
                                std::regex(R"([A-Za-z0-9_-]+\|http://localhost:8000/callback)")))
       << code_and_redirect;

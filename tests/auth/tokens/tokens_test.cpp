@@ -7,6 +7,7 @@
 #include "auth/auth_store.h"
 #include "auth/support/command_call.h"
 #include "auth/support/sign_in_env.h"
+#include "support/eventually.h"
 
 namespace quillmark::testing {
 namespace {
@@ -33,7 +34,7 @@ class ScriptedService {
     server_.Get("/userinfo", answer);
     port_ = server_.bind_to_any_port("127.0.0.1");
     thread_ = std::thread([this] { server_.listen_after_bind(); });
-    while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_TRUE(eventually([this] { return server_.is_running(); })) << "scripted service";
   }
   ~ScriptedService() {
     server_.stop();

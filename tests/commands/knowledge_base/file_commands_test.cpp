@@ -71,6 +71,7 @@ TEST_F(Files, AddFileClassifiesNamesAndRecordsTheCopy) {
     ASSERT_TRUE(reply.ok) << c.name << ": " << reply;
     std::string id = reply.json();
     EXPECT_EQ(id.size(), 36u);
+    EXPECT_EQ(reply.text, "\"" + id + "\"");
     fs::path stored = storage_ / c.folder / (id + c.stored_suffix);
     EXPECT_TRUE(fs::is_regular_file(stored)) << c.name << " -> " << stored;
     auto record = get(id);

@@ -356,6 +356,10 @@ TEST(KnowledgeItemWithFile, FileMembersOrNull) {
                 "\"createdAt\":3,\"updatedAt\":3,\"syncStatus\":\"pending\","
                 "\"cloudUrl\":null}}");
   EXPECT_TRUE(get(user, without_file.id).json()["file"].is_null());
+  EXPECT_EQ(get(user, without_file.id).text,
+            "{\"knowledgeItem\":" +
+                call("get_knowledge_item", json{{"userId", user}, {"id", without_file.id}}).text +
+                ",\"file\":null}");
   EXPECT_TRUE(get(user, dangling.id).json()["file"].is_null());
   EXPECT_EQ(get(fresh_user(), with_file.id).text, "null");
   EXPECT_EQ(get(user, "missing").text, "null");

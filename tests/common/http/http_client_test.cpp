@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "common/http/test_ca.h"
+#include "support/eventually.h"
 
 namespace quillmark::http {
 namespace {
@@ -62,7 +63,7 @@ class HttpsClientTest : public ::testing::Test {
     ASSERT_GT(port_, 0);
     thread_ = std::thread([this] { server_->listen_after_bind(); });
     // stop() before the loop runs would be lost and leave the thread listening.
-    while (!server_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(testing::eventually([this] { return server_->is_running(); }));
     setenv("CURL_CA_BUNDLE", ca_->ca_pem.c_str(), 1);
   }
 
