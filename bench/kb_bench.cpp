@@ -558,7 +558,9 @@ int run(int argc, char** argv) {
 
   if (std::getenv("QM_BENCH_BREAKDOWN") != nullptr) {
     dispatch::CommandTable noop;
-    noop.add("noop", [](const shell::Invoke&) -> Result<json> { return json(); });
+    noop.add("noop", [](const shell::Invoke&) -> Result<dispatch::Reply> {
+      return dispatch::Reply::null();
+    });
     report("dispatch of a no-op: %.1f us\n", measure(iterations, [&](int) {
              return dispatch_and_wait(noop, "noop", json::object()).at;
            }));

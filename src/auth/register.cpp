@@ -10,7 +10,6 @@ namespace quillmark::commands {
 namespace {
 
 using auth::AuthConfig;
-using dispatch::Json;
 
 struct ConfigArgs {
   AuthConfig config;
@@ -36,11 +35,6 @@ const json::FieldTable<UserInfoArgs> kUserInfoArgs{
     {json::field<&UserInfoArgs::access_token>("accessToken"),
      json::field<&UserInfoArgs::domain>("domain")}};
 
-// The reply written as exact JSON text (members in declaration order).
-dispatch::Reply reply_text(std::string json_text) {
-  return dispatch::Reply::json_text(std::move(json_text));
-}
-
 }  // namespace
 
 void register_auth_commands(dispatch::CommandTable& table, auth::AuthServices services) {
@@ -49,23 +43,23 @@ void register_auth_commands(dispatch::CommandTable& table, auth::AuthServices se
 
   table.add("login", kConfigArgs, [shared](const ConfigArgs& args) -> Result<dispatch::Reply> {
     QM_TRY_ASSIGN(std::string reply, auth::login(*shared, args.config));
-    return dispatch::Reply(Json(std::move(reply)));
+    return dispatch::Reply::value(std::move(reply));
   });
   table.add("exchange_code_for_tokens", kExchangeArgs,
             [store](const ExchangeArgs& args) -> Result<dispatch::Reply> {
               QM_TRY_ASSIGN(auto tokens, auth::exchange_code_for_tokens(*store, args.config,
                                                                         args.code_and_redirect));
-              return reply_text(auth::write_token_response(tokens));
+              return dispatch::Reply::compact_text(auth::write_token_response(tokens));
             });
   table.add("refresh_access_token", kConfigArgs,
             [store](const ConfigArgs& args) -> Result<dispatch::Reply> {
               QM_TRY_ASSIGN(auto tokens, auth::refresh_access_token(*store, args.config));
-              return reply_text(auth::write_token_response(tokens));
+              return dispatch::Reply::compact_text(auth::write_token_response(tokens));
             });
   table.add("get_user_info", kUserInfoArgs,
             [](const UserInfoArgs& args) -> Result<dispatch::Reply> {
               QM_TRY_ASSIGN(auto user, auth::get_user_info(args.access_token, args.domain));
-              return reply_text(auth::write_user_info(user));
+              return dispatch::Reply::compact_text(auth::write_user_info(user));
             });
   table.add("logout", dispatch::kNoArgs,
             [store](const dispatch::NoArgs&) -> Result<dispatch::Reply> {

@@ -17,20 +17,23 @@ namespace quillmark::dispatch {
 
 using Json = nlohmann::json;
 
-// A command's reply as compact JSON text: from a JSON value (members in key order), from an
-// ordered value (members in declaration order), or from text the command wrote itself.
+// A command's reply: the compact JSON text the page receives, made by one of two writers,
+// each keeping its own exact bytes:
+//  - compact_text: text written by json::CompactWriter, as the records' field tables write
+//    them (members in declaration order, the writer's escaping);
+//  - value: a JSON value as nlohmann writes it (the preference records, a plain string); an
+//    ordered value keeps its members in insertion order, a plain one in key order.
 class Reply {
  public:
-  Reply(const Json& value) : text_(value.dump()) {}                    // NOLINT: implicit
-  Reply(const nlohmann::ordered_json& value) : text_(value.dump()) {}  // NOLINT: implicit
-  static Reply json_text(std::string text) { return Reply(std::move(text), 0); }
-  static Reply null() { return json_text("null"); }
+  static Reply compact_text(std::string text) { return Reply(std::move(text)); }
+  static Reply value(const nlohmann::ordered_json& value) { return Reply(value.dump()); }
+  static Reply null() { return compact_text("null"); }
 
   const std::string& text() const& { return text_; }
   std::string&& text() && { return std::move(text_); }
 
  private:
-  Reply(std::string text, int) : text_(std::move(text)) {}
+  explicit Reply(std::string text) : text_(std::move(text)) {}
   std::string text_;
 };
 

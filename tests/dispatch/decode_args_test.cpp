@@ -41,7 +41,7 @@ Result<Reply> read_one_by_one(const shell::Invoke& invoke) {
   QM_TRY_ASSIGN(args.limit, optional_u64(invoke, "limit"));
   QM_TRY_ASSIGN(args.model_name, optional_text(invoke, "modelName"));
   QM_TRY_ASSIGN(args.tags, required<std::vector<std::string>>(invoke, "tags"));
-  return Reply(echo(args));
+  return Reply::value(echo(args));
 }
 
 InvokeResponse call(const CommandTable& table, const shell::Invoke& prototype) {
@@ -117,7 +117,8 @@ TEST(DecodeArgs, AnswersAsTheSequentialReads) {
   CommandTable sequential;
   sequential.add("list", read_one_by_one);
   CommandTable decoded;
-  decoded.add("list", kArgs, [](const Args& args) -> Result<Reply> { return Reply(echo(args)); });
+  decoded.add("list", kArgs,
+              [](const Args& args) -> Result<Reply> { return Reply::value(echo(args)); });
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     auto invoke = invoke_of(c.payload);

@@ -36,29 +36,29 @@ shell::Invoke with_args(const char* json_text) {
 // A table shaped like the program's: a projects-style command with the usual arguments.
 CommandTable test_table() {
   CommandTable table;
-  table.add("get_projects", [](const shell::Invoke& invoke) -> Result<Json> {
+  table.add("get_projects", [](const shell::Invoke& invoke) -> Result<Reply> {
     QM_TRY_ASSIGN(auto user_id, required_text(invoke, "userId"));
     QM_TRY_ASSIGN(auto limit, optional_u64(invoke, "limit"));
     QM_TRY_ASSIGN(auto offset, optional_u64(invoke, "offset"));
-    return Json{{"userId", user_id},
-                {"limit", limit ? Json(*limit) : Json()},
-                {"offset", offset ? Json(*offset) : Json()}};
+    return Reply::value(Json{{"userId", user_id},
+                             {"limit", limit ? Json(*limit) : Json()},
+                             {"offset", offset ? Json(*offset) : Json()}});
   });
-  table.add("no_value", [](const shell::Invoke&) -> Result<Json> { return Json(); });
+  table.add("no_value", [](const shell::Invoke&) -> Result<Reply> { return Reply::value(Json()); });
   table.add("ordered", [](const shell::Invoke&) -> Result<Reply> {
-    return Reply(nlohmann::ordered_json{{"zeta", 1}, {"alpha", 2}});
+    return Reply::value(nlohmann::ordered_json{{"zeta", 1}, {"alpha", 2}});
   });
   table.add("written", [](const shell::Invoke&) -> Result<Reply> {
-    return Reply::json_text(R"({"b":1,"a":2})");
+    return Reply::compact_text(R"({"b":1,"a":2})");
   });
-  table.add("failing", [](const shell::Invoke&) -> Result<Json> {
+  table.add("failing", [](const shell::Invoke&) -> Result<Reply> {
     return Error("no such table: projects")
         .context("Failed to execute find_all")
         .context("Failed to find all projects");
   });
-  table.add("optional_text", [](const shell::Invoke& invoke) -> Result<Json> {
+  table.add("optional_text", [](const shell::Invoke& invoke) -> Result<Reply> {
     QM_TRY_ASSIGN(auto name, optional_text(invoke, "modelName"));
-    return name ? Json(*name) : Json();
+    return Reply::value(name ? Json(*name) : Json());
   });
   return table;
 }
@@ -141,12 +141,12 @@ TEST(Dispatch, CallsRunConcurrentlyAndMayFinishOutOfOrder) {
   std::condition_variable second_done_cv;
   bool second_done = false;
   CommandTable table;
-  table.add("slow", [&](const shell::Invoke&) -> Result<Json> {
+  table.add("slow", [&](const shell::Invoke&) -> Result<Reply> {
     std::unique_lock lock(mutex);
     bool ok = second_done_cv.wait_for(lock, std::chrono::seconds(10), [&] { return second_done; });
-    return Json(ok);
+    return Reply::value(ok);
   });
-  table.add("fast", [](const shell::Invoke&) -> Result<Json> { return Json("fast"); });
+  table.add("fast", [](const shell::Invoke&) -> Result<Reply> { return Reply::value("fast"); });
 
   std::promise<InvokeResponse> slow_answer;
   shell::Invoke slow;

@@ -3,7 +3,6 @@
 #include "app_state/save.h"
 #include "commands/api_keys/register.h"
 #include "commands/api_keys/store_api_key_request.h"
-#include "commands/app_state/reply_ordered.h"
 #include "commands/arguments.h"
 #include "common/log.h"
 
@@ -52,7 +51,7 @@ bool is_blank(std::string_view text) {
 }
 
 Result<dispatch::Reply> answer(ApiKeyResult result) {
-  return reply_ordered(app_state::to_json(result));
+  return dispatch::Reply::value(app_state::to_json(result));
 }
 
 struct DeleteApiKeyArgs {
@@ -148,7 +147,7 @@ Result<dispatch::Reply> get_api_key_info(app_state::AppStateLock& state, const d
                                                     .enabled = config.enabled}));
     }
   }
-  return reply_ordered(reply);
+  return dispatch::Reply::value(reply);
 }
 
 }  // namespace

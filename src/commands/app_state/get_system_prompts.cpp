@@ -1,6 +1,5 @@
 #include "app_state/preference_json.h"
 #include "commands/app_state/register.h"
-#include "commands/app_state/reply_ordered.h"
 
 namespace quillmark::commands {
 namespace {
@@ -14,7 +13,7 @@ Result<dispatch::Reply> get_system_prompts(app_state::AppStateLock& state) {
   }
   nlohmann::ordered_json reply = nlohmann::ordered_json::array();
   for (const auto& prompt : prompts) reply.push_back(app_state::to_json(prompt));
-  return reply_ordered(reply);
+  return dispatch::Reply::value(reply);
 }
 
 }  // namespace

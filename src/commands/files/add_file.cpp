@@ -50,8 +50,8 @@ Result<std::string> read_whole_file(const std::string& path) {
 
 }  // namespace
 
-Result<std::string> add_file(const db::DatabaseLocation& database,
-                             const RequestArgs<contracts::FileUploadRequest>& args) {
+Result<dispatch::Reply> add_file(const db::DatabaseLocation& database,
+                                 const RequestArgs<contracts::FileUploadRequest>& args) {
   const contracts::FileUploadRequest& request = args.request;
   QM_TRY_ASSIGN_CONTEXT(fs::path data_dir, paths::app_data_dir(),
                         "Failed to get application data directory");
@@ -94,7 +94,7 @@ Result<std::string> add_file(const db::DatabaseLocation& database,
   QM_TRY_CONTEXT(repository.insert(file), "Failed to insert file into database");
   std::string reply;
   json::append_json_string(reply, id);
-  return reply;
+  return dispatch::Reply::compact_text(std::move(reply));
 }
 
 }  // namespace quillmark::commands::files

@@ -7,6 +7,7 @@
 #include "common/result.h"
 #include "contracts/file/file_model.h"
 #include "db/connection/database_location.h"
+#include "dispatch/command_table.h"
 
 namespace quillmark::commands::files {
 
@@ -18,9 +19,9 @@ struct FileIdArgs {
 inline const json::FieldTable<FileIdArgs> kFileIdArgs{
     "FileIdArgs", {json::field<&FileIdArgs::file_id>("fileId")}};
 
-Result<std::string> add_file(const db::DatabaseLocation& database,
-                             const RequestArgs<contracts::FileUploadRequest>& args);
-Result<std::string> get_file(const db::DatabaseLocation& database, const FileIdArgs& args);
-Result<std::string> delete_file(const db::DatabaseLocation& database, const FileIdArgs& args);
+Result<dispatch::Reply> add_file(const db::DatabaseLocation& database,
+                                 const RequestArgs<contracts::FileUploadRequest>& args);
+Result<dispatch::Reply> get_file(const db::DatabaseLocation& database, const FileIdArgs& args);
+Result<dispatch::Reply> delete_file(const db::DatabaseLocation& database, const FileIdArgs& args);
 
 }  // namespace quillmark::commands::files

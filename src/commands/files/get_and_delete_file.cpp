@@ -6,7 +6,6 @@
 #include <filesystem>
 
 #include "commands/files/file_commands.h"
-#include "commands/json_text_body.h"
 #include "common/log.h"
 #include "contracts/file/file_model.h"
 #include "db/repositories/files_repository.h"
@@ -29,18 +28,18 @@ bool is_blank(std::string_view text) {
 
 }  // namespace
 
-Result<std::string> get_file(const db::DatabaseLocation& database, const FileIdArgs& args) {
+Result<dispatch::Reply> get_file(const db::DatabaseLocation& database, const FileIdArgs& args) {
   const std::string& file_id = args.file_id;
   if (is_blank(file_id)) return Error("File id cannot be empty");
   QM_TRY_ASSIGN_CONTEXT(auto repository, db::FilesRepository::open(database),
                         "Failed to intialise file repository");
   QM_TRY_ASSIGN_CONTEXT(auto found, repository.find_by_id(file_id),
                         "Failed to retrieve file from database");
-  if (!found) return std::string(kNullReply);
-  return contracts::write_file_model_snake_case(*found);
+  if (!found) return dispatch::Reply::null();
+  return dispatch::Reply::compact_text(contracts::write_file_model_snake_case(*found));
 }
 
-Result<std::string> delete_file(const db::DatabaseLocation& database, const FileIdArgs& args) {
+Result<dispatch::Reply> delete_file(const db::DatabaseLocation& database, const FileIdArgs& args) {
   const std::string& file_id = args.file_id;
   if (is_blank(file_id)) return Error("File id cannot be empty");
   QM_TRY_ASSIGN_CONTEXT(auto repository, db::FilesRepository::open(database),
@@ -52,13 +51,13 @@ Result<std::string> delete_file(const db::DatabaseLocation& database, const File
   const std::string& stored = found->file_path;
   std::error_code ec;
   auto status = std::filesystem::symlink_status(stored, ec);
-  if (ec || !std::filesystem::exists(status)) return std::string(kNullReply);
+  if (ec || !std::filesystem::exists(status)) return dispatch::Reply::null();
   if (!std::filesystem::remove(stored, ec) || ec) {
     return Error(ec ? ec.message() : "not removed")
         .context("Failed to delete physical file: " + stored);
   }
   log::debug(kCommandsTarget, "Successfully deleted file with id: " + file_id);
-  return std::string(kNullReply);
+  return dispatch::Reply::null();
 }
 
 }  // namespace quillmark::commands::files

@@ -1,8 +1,8 @@
 // get_knowledge_items, get_knowledge_items_count, get_knowledge_items_by_embedding_status.
 
+#include <functional>
+
 #include "commands/arguments.h"
-#include "commands/bind_first.h"
-#include "commands/json_text_body.h"
 #include "commands/knowledge_item/command_groups.h"
 #include "db/repositories/knowledge_items_repository.h"
 
@@ -32,8 +32,8 @@ const json::FieldTable<ByEmbeddingStatusArgs> kByEmbeddingStatusArgs{
     {json::field<&ByEmbeddingStatusArgs::user_id>("userId"),
      json::field<&ByEmbeddingStatusArgs::status>("status")}};
 
-Result<std::string> get_knowledge_items(const db::DatabaseLocation& database,
-                                        const GetItemsArgs& args) {
+Result<dispatch::Reply> get_knowledge_items(const db::DatabaseLocation& database,
+                                            const GetItemsArgs& args) {
   QM_TRY_ASSIGN_CONTEXT(auto repository, KnowledgeItemsRepository::open(database),
                         kRepositoryOpenFailed);
   QM_TRY_ASSIGN_CONTEXT(auto rows,
@@ -41,38 +41,37 @@ Result<std::string> get_knowledge_items(const db::DatabaseLocation& database,
                         "Failed to find many KnowledgeItems.");
   QM_TRY_ASSIGN_CONTEXT(auto items, contracts::knowledge_items_from_models(std::move(rows)),
                         "Failed to convert KnowledgeItemModels to KnowledgeItems");
-  return contracts::write_knowledge_item_list(items);
+  return dispatch::Reply::compact_text(contracts::write_knowledge_item_list(items));
 }
 
-Result<std::string> get_knowledge_items_count(const db::DatabaseLocation& database,
-                                              const UserArgs& args) {
+Result<dispatch::Reply> get_knowledge_items_count(const db::DatabaseLocation& database,
+                                                  const UserArgs& args) {
   QM_TRY_ASSIGN_CONTEXT(auto repository, KnowledgeItemsRepository::open(database),
                         kRepositoryOpenFailed);
   QM_TRY_ASSIGN_CONTEXT(auto count, repository.count(args.user_id),
                         "Failed to count knowledge items.");
-  return std::to_string(count);
+  return dispatch::Reply::compact_text(std::to_string(count));
 }
 
-Result<std::string> get_knowledge_items_by_embedding_status(const db::DatabaseLocation& database,
-                                                            const ByEmbeddingStatusArgs& args) {
+Result<dispatch::Reply> get_knowledge_items_by_embedding_status(
+    const db::DatabaseLocation& database, const ByEmbeddingStatusArgs& args) {
   QM_TRY_ASSIGN_CONTEXT(auto repository, KnowledgeItemsRepository::open(database),
                         kRepositoryOpenFailed);
   QM_TRY_ASSIGN_CONTEXT(auto rows, repository.find_by_embedding_status(args.user_id, args.status),
                         "Failed to find knowledge items by embedding status.");
   QM_TRY_ASSIGN_CONTEXT(auto items, contracts::knowledge_items_from_models(std::move(rows)),
                         "Failed to convert DocumentModels to KnowledgeItems");
-  return contracts::write_knowledge_item_list(items);
+  return dispatch::Reply::compact_text(contracts::write_knowledge_item_list(items));
 }
 
 }  // namespace
 
 void add_list_commands(dispatch::CommandTable& table, const db::DatabaseLocation& database) {
-  add_json_text_command(table, "get_knowledge_items", kGetItemsArgs,
-                        bind_first(database, get_knowledge_items));
-  add_json_text_command(table, "get_knowledge_items_count", kUserArgs,
-                        bind_first(database, get_knowledge_items_count));
-  add_json_text_command(table, "get_knowledge_items_by_embedding_status", kByEmbeddingStatusArgs,
-                        bind_first(database, get_knowledge_items_by_embedding_status));
+  table.add("get_knowledge_items", kGetItemsArgs, std::bind_front(get_knowledge_items, database));
+  table.add("get_knowledge_items_count", kUserArgs,
+            std::bind_front(get_knowledge_items_count, database));
+  table.add("get_knowledge_items_by_embedding_status", kByEmbeddingStatusArgs,
+            std::bind_front(get_knowledge_items_by_embedding_status, database));
 }
 
 }  // namespace quillmark::commands::knowledge_item

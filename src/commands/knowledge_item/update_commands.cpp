@@ -1,9 +1,9 @@
 // update_knowledge_item and toggle_knowledge_item_as_favourite. Both find the item by id
 // and user first; the UPDATE then names the row by its id.
 
+#include <functional>
+
 #include "commands/arguments.h"
-#include "commands/bind_first.h"
-#include "commands/json_text_body.h"
 #include "commands/knowledge_item/command_groups.h"
 #include "commands/knowledge_item/model_building.h"
 #include "db/repositories/knowledge_items_repository.h"
@@ -24,8 +24,8 @@ Result<KnowledgeItemModel> find_users_item(KnowledgeItemsRepository& repository,
   return std::move(*found);
 }
 
-Result<std::string> update_knowledge_item(const db::DatabaseLocation& database,
-                                          const RequestArgs<UpdateKnowledgeItemRequest>& args) {
+Result<dispatch::Reply> update_knowledge_item(const db::DatabaseLocation& database,
+                                              const RequestArgs<UpdateKnowledgeItemRequest>& args) {
   const UpdateKnowledgeItemRequest& request = args.request;
   QM_TRY_ASSIGN_CONTEXT(auto repository, KnowledgeItemsRepository::open(database),
                         kRepositoryOpenFailed);
@@ -35,26 +35,26 @@ Result<std::string> update_knowledge_item(const db::DatabaseLocation& database,
   QM_TRY_CONTEXT(repository.update(model), "Failed to update knowledge item.");
   QM_TRY_ASSIGN_CONTEXT(auto item, contracts::knowledge_item_from_model(std::move(model)),
                         kConversionFailed);
-  return contracts::write_knowledge_item(item);
+  return dispatch::Reply::compact_text(contracts::write_knowledge_item(item));
 }
 
-Result<std::string> toggle_knowledge_item_as_favourite(const db::DatabaseLocation& database,
-                                                       const UserItemArgs& args) {
+Result<dispatch::Reply> toggle_knowledge_item_as_favourite(const db::DatabaseLocation& database,
+                                                           const UserItemArgs& args) {
   QM_TRY_ASSIGN_CONTEXT(auto repository, KnowledgeItemsRepository::open(database),
                         kRepositoryOpenFailed);
   QM_TRY_ASSIGN(KnowledgeItemModel model, find_users_item(repository, args.user_id, args.id));
   model.is_favourite = !model.is_favourite;
   QM_TRY_CONTEXT(repository.update(model), "Failed to update knowledge item.");
-  return std::string(kNullReply);
+  return dispatch::Reply::null();
 }
 
 }  // namespace
 
 void add_update_commands(dispatch::CommandTable& table, const db::DatabaseLocation& database) {
-  add_json_text_command(table, "update_knowledge_item", kRequestArgs<UpdateKnowledgeItemRequest>,
-                        bind_first(database, update_knowledge_item));
-  add_json_text_command(table, "toggle_knowledge_item_as_favourite", kUserItemArgs,
-                        bind_first(database, toggle_knowledge_item_as_favourite));
+  table.add("update_knowledge_item", kRequestArgs<UpdateKnowledgeItemRequest>,
+            std::bind_front(update_knowledge_item, database));
+  table.add("toggle_knowledge_item_as_favourite", kUserItemArgs,
+            std::bind_front(toggle_knowledge_item_as_favourite, database));
 }
 
 }  // namespace quillmark::commands::knowledge_item

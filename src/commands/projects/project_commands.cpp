@@ -1,9 +1,9 @@
 // get_projects, get_project, create_project, update_project and delete_project. Every
 // command scopes its work to the userId argument.
 
+#include <functional>
+
 #include "commands/arguments.h"
-#include "commands/bind_first.h"
-#include "commands/json_text_body.h"
 #include "commands/projects/register.h"
 #include "contracts/support/uuid_v7.h"
 #include "db/repositories/projects_repository.h"
@@ -31,8 +31,8 @@ const json::FieldTable<GetProjectsArgs> kGetProjectsArgs{
      json::field<&GetProjectsArgs::limit>("limit"),
      json::field<&GetProjectsArgs::offset>("offset")}};
 
-Result<std::string> get_projects(const db::DatabaseLocation& database,
-                                 const GetProjectsArgs& args) {
+Result<dispatch::Reply> get_projects(const db::DatabaseLocation& database,
+                                     const GetProjectsArgs& args) {
   QM_TRY_ASSIGN_CONTEXT(auto repository, ProjectsRepository::open(database), kRepositoryOpenFailed);
   QM_TRY_ASSIGN_CONTEXT(auto rows, repository.find_all(args.user_id, args.limit, args.offset),
                         "Failed to find all projects");
@@ -43,32 +43,33 @@ Result<std::string> get_projects(const db::DatabaseLocation& database,
                           "Failed to convert ProjectModels to Projects");
     projects.push_back(std::move(project));
   }
-  return contracts::write_project_list(projects);
+  return dispatch::Reply::compact_text(contracts::write_project_list(projects));
 }
 
-Result<std::string> get_project(const db::DatabaseLocation& database, const UserItemArgs& args) {
+Result<dispatch::Reply> get_project(const db::DatabaseLocation& database,
+                                    const UserItemArgs& args) {
   QM_TRY_ASSIGN_CONTEXT(auto repository, ProjectsRepository::open(database), kRepositoryOpenFailed);
   QM_TRY_ASSIGN_CONTEXT(auto found, repository.find_by_id(args.id, args.user_id),
                         "Failed to find project by id");
-  if (!found) return std::string(kNullReply);
+  if (!found) return dispatch::Reply::null();
   QM_TRY_ASSIGN_CONTEXT(auto project, contracts::project_from_model(std::move(*found)),
                         "Failed to convert ProjectModel to Project");
-  return contracts::write_project(project);
+  return dispatch::Reply::compact_text(contracts::write_project(project));
 }
 
-Result<std::string> create_project(const db::DatabaseLocation& database,
-                                   const RequestArgs<CreateProjectRequest>& args) {
+Result<dispatch::Reply> create_project(const db::DatabaseLocation& database,
+                                       const RequestArgs<CreateProjectRequest>& args) {
   QM_TRY_ASSIGN_CONTEXT(auto model,
                         contracts::project_model_from_request(
                             args.request, contracts::new_uuid_v7(), db::now_unix_seconds()),
                         "Failed to parse request into ProjectModel");
   QM_TRY_ASSIGN_CONTEXT(auto repository, ProjectsRepository::open(database), kRepositoryOpenFailed);
   QM_TRY_CONTEXT(repository.insert(model), "Failed to insert project into database");
-  return std::string(kNullReply);
+  return dispatch::Reply::null();
 }
 
-Result<std::string> update_project(const db::DatabaseLocation& database,
-                                   const UserRequestArgs<UpdateProjectRequest>& args) {
+Result<dispatch::Reply> update_project(const db::DatabaseLocation& database,
+                                       const UserRequestArgs<UpdateProjectRequest>& args) {
   const auto& [user_id, request] = args;
   QM_TRY_ASSIGN_CONTEXT(auto repository, ProjectsRepository::open(database), kRepositoryOpenFailed);
   QM_TRY_ASSIGN_CONTEXT(auto found, repository.find_by_id(request.id, user_id),
@@ -79,29 +80,28 @@ Result<std::string> update_project(const db::DatabaseLocation& database,
       contracts::apply_project_update(std::move(*found), request, db::now_unix_seconds()),
       "Failed to apply updates to project");
   QM_TRY_CONTEXT(repository.update(updated), "Failed to update project");
-  return std::string(kNullReply);
+  return dispatch::Reply::null();
 }
 
-Result<std::string> delete_project(const db::DatabaseLocation& database,
-                                   const UserRequestArgs<DeleteProjectRequest>& args) {
+Result<dispatch::Reply> delete_project(const db::DatabaseLocation& database,
+                                       const UserRequestArgs<DeleteProjectRequest>& args) {
   QM_TRY_ASSIGN_CONTEXT(auto repository, ProjectsRepository::open(database), kRepositoryOpenFailed);
   QM_TRY_CONTEXT(repository.remove(args.request.id, args.user_id), "Failed to delete project");
-  return std::string(kNullReply);
+  return dispatch::Reply::null();
 }
 
 }  // namespace
 
 void register_projects_commands(dispatch::CommandTable& table,
                                 const db::DatabaseLocation& database) {
-  add_json_text_command(table, "get_projects", kGetProjectsArgs,
-                        bind_first(database, get_projects));
-  add_json_text_command(table, "get_project", kUserItemArgs, bind_first(database, get_project));
-  add_json_text_command(table, "create_project", kRequestArgs<CreateProjectRequest>,
-                        bind_first(database, create_project));
-  add_json_text_command(table, "update_project", kUserRequestArgs<UpdateProjectRequest>,
-                        bind_first(database, update_project));
-  add_json_text_command(table, "delete_project", kUserRequestArgs<DeleteProjectRequest>,
-                        bind_first(database, delete_project));
+  table.add("get_projects", kGetProjectsArgs, std::bind_front(get_projects, database));
+  table.add("get_project", kUserItemArgs, std::bind_front(get_project, database));
+  table.add("create_project", kRequestArgs<CreateProjectRequest>,
+            std::bind_front(create_project, database));
+  table.add("update_project", kUserRequestArgs<UpdateProjectRequest>,
+            std::bind_front(update_project, database));
+  table.add("delete_project", kUserRequestArgs<DeleteProjectRequest>,
+            std::bind_front(delete_project, database));
 }
 
 }  // namespace quillmark::commands
