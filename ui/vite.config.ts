@@ -6,13 +6,14 @@ import path from "node:path";
 import { resolveBuildValues } from "./build-values";
 import { buildValuesFile } from "./build-values-file";
 import { excalidrawOffline } from "./excalidraw-offline";
+import { openApiReferenceOffline } from "./openapi-reference-offline";
 import { parseEnv } from "./src/config/env-schema";
 
 export default defineConfig(({ mode }) => {
   const values = resolveBuildValues({ ...loadEnv(mode, __dirname, "VITE_"), ...process.env });
   parseEnv(values);
   return {
-    plugins: [react(), excalidrawOffline(), buildValuesFile(values)],
+    plugins: [react(), excalidrawOffline(), buildValuesFile(values), openApiReferenceOffline()],
     // Tailwind's own Vite plugin at 4.1.8 does not accept Vite 7, so it runs through PostCSS.
     css: { postcss: { plugins: [tailwindcss()] } },
     resolve: { alias: { "@": path.resolve(__dirname, "src") } },

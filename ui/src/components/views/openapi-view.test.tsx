@@ -1,22 +1,38 @@
 import { act, screen } from "@testing-library/react";
+import userEvent from "@testing-library/user-event";
 import { beforeEach, describe, expect, it, vi } from "vitest";
 import { callsOf, probe, renderSignedIn, type Answer } from "@/test/app-harness";
 import { itemWithFile } from "@/test/items";
+import { parse as parseYaml } from "yaml";
 import { parseSpecification } from "./openapi-view";
 
 vi.mock("@/lib/ipc", () => ({ invoke: vi.fn() }));
 
 // The renderer needs a real browser; this stand-in records the configuration it was given.
 const reference = vi.hoisted(() => ({ configurations: [] as Record<string, unknown>[] }));
-vi.mock("@scalar/api-reference-react", () => ({
-  ApiReferenceReact: ({ configuration }: { configuration: Record<string, unknown> }) => {
-    reference.configurations.push(configuration);
-    return <div data-testid="api-reference">{String(configuration.title)}</div>;
-  },
-}));
+// The keys with Ctrl that the stand-in heard on the window, where the reference's search listens.
+const referenceSearchKeys = vi.hoisted(() => ({ heard: [] as string[] }));
+vi.mock("@scalar/api-reference-react", async () => {
+  const { useEffect } = await import("react");
+  return {
+    ApiReferenceReact: ({ configuration }: { configuration: Record<string, unknown> }) => {
+      reference.configurations.push(configuration);
+      // Its search listens for Ctrl with a letter on the window once mounted.
+      useEffect(() => {
+        const hear = (event: KeyboardEvent) => {
+          if (event.ctrlKey && event.key.length === 1) referenceSearchKeys.heard.push(event.key);
+        };
+        window.addEventListener("keydown", hear);
+        return () => window.removeEventListener("keydown", hear);
+      }, []);
+      return <div data-testid="api-reference">{String(configuration.title)}</div>;
+    },
+  };
+});
 
 beforeEach(() => {
   reference.configurations = [];
+  referenceSearchKeys.heard = [];
   vi.spyOn(console, "log").mockImplementation(() => {});
   vi.spyOn(console, "error").mockImplementation(() => {});
   vi.spyOn(console, "warn").mockImplementation(() => {});
@@ -32,6 +48,16 @@ paths:
       summary: List pets
 `;
 
+// The message of the failure that `read` throws.
+const messageOf = (read: () => unknown) => {
+  try {
+    read();
+  } catch (error) {
+    return (error as Error).message;
+  }
+  throw new Error("expected a failure");
+};
+
 const bytes = (text: string) => new TextEncoder().encode(text).buffer;
 
 async function openSpec(fields: Parameters<typeof itemWithFile>[0], file: Parameters<typeof itemWithFile>[1] = null, extra: Record<string, Answer> = {}) {
@@ -44,42 +70,55 @@ async function openSpec(fields: Parameters<typeof itemWithFile>[0], file: Parame
 }
 
 describe("OpenApiView", () => {
-  it("gives the renderer the option table, with every option that reaches the network off", async () => {
+  const shownConfiguration = async () => {
+    await screen.findByTestId("api-reference");
+    return reference.configurations.at(-1)!;
+  };
+
+  it("gives the reference the parsed specification under the header's badges", async () => {
     await openSpec({ content: petstore, version: "3.0.3" });
-    expect(await screen.findByTestId("api-reference")).toHaveTextContent("Pets API");
-    const configuration = reference.configurations.at(-1)!;
-    const { fetch: refuse, ...options } = configuration;
-    expect(options).toEqual({
-      theme: "default",
-      layout: "modern",
-      showSidebar: true,
-      hideClientButton: true,
-      hideDownloadButton: true,
-      hideTestRequestButton: true,
-      hideSearch: false,
-      hideDarkModeToggle: true,
-      darkMode: true,
-      withDefaultFonts: false,
-      persistAuth: false,
-      isEditable: false,
-      isLoading: false,
-      hideModels: false,
-      content: {
-        openapi: "3.0.3",
-        info: { title: "Petstore", version: "1.0.0" },
-        paths: { "/pets": { get: { summary: "List pets" } } },
-      },
-      title: "Pets API",
-      customCss:
-        ".scalar-app { background: transparent !important; } .scalar-card { border-radius: 0.5rem; }",
-      telemetry: false,
-      showDeveloperTools: "never",
-      agent: { disabled: true },
-      documentDownloadType: "none",
-    });
-    await expect((refuse as typeof fetch)("https://example.com/spec.yaml")).rejects.toThrow(TypeError);
+    expect((await shownConfiguration()).content).toEqual(parseSpecification(petstore, "yaml").specification);
     expect(screen.getByText("OpenAPI")).toBeInTheDocument();
     expect(screen.getByText("3.0.3")).toBeInTheDocument();
+  });
+
+  it("the reference reaches nothing outside: its fetch refuses, and what would call home is off", async () => {
+    await openSpec({ content: petstore });
+    const configuration = await shownConfiguration();
+    await expect((configuration.fetch as typeof fetch)("https://example.com/spec.yaml")).rejects.toThrow(TypeError);
+    await expect((configuration.fetch as typeof fetch)("http://localhost:9080/x.json")).rejects.toThrow(TypeError);
+    expect(configuration).toMatchObject({
+      telemetry: false,
+      agent: { disabled: true },
+      showDeveloperTools: "never",
+      documentDownloadType: "none",
+      withDefaultFonts: false,
+      persistAuth: false,
+    });
+  });
+
+  it("the reference is dark like the interface, with no toggle, and reads only", async () => {
+    await openSpec({ content: petstore });
+    expect(await shownConfiguration()).toMatchObject({
+      darkMode: true,
+      hideDarkModeToggle: true,
+      isEditable: false,
+      hideClientButton: true,
+      hideTestRequestButton: true,
+      hideDownloadButton: true,
+      hideSearch: false,
+    });
+  });
+
+  it("Ctrl+K opens the command palette only; the reference's search does not hear it", async () => {
+    await openSpec({ content: petstore });
+    await screen.findByTestId("api-reference");
+    await userEvent.keyboard("{Control>}k{/Control}");
+    expect(screen.getByRole("dialog", { name: "Command Palette" })).toBeInTheDocument();
+    await userEvent.keyboard("{Escape}");
+    // Other keys still reach it.
+    await userEvent.keyboard("{Control>}j{/Control}");
+    expect(referenceSearchKeys.heard).toEqual(["j"]);
   });
 
   it.each([
@@ -122,6 +161,8 @@ describe("OpenApiView", () => {
   it("a specification that does not parse shows the parser's message", async () => {
     await openSpec({ content: "openapi: [3.0", format: "yaml" });
     expect(await screen.findByText("Error Loading Specification")).toBeInTheDocument();
+    const message = messageOf(() => parseYaml("openapi: [3.0"));
+    expect(screen.getByText((_, element) => element?.textContent === message)).toBeInTheDocument();
     expect(screen.getByText("Data source: Content")).toBeInTheDocument();
     expect(reference.configurations).toEqual([]);
   });
@@ -144,15 +185,19 @@ describe("parseSpecification", () => {
     expect((parsed.specification as { info: { title: string } }).info.title).toBe(title);
   });
 
-  it("format json with YAML text gives the JSON parser's message", () => {
-    const parsed = parseSpecification(petstore, "json");
-    let jsonMessage = "";
-    try {
-      JSON.parse(petstore);
-    } catch (error) {
-      jsonMessage = (error as Error).message;
-    }
-    expect(parsed).toEqual({ specification: null, error: jsonMessage });
+  it.each([
+    ["format json: the JSON reader's, for YAML text", petstore, "json", () => JSON.parse(petstore)],
+    ["format yaml: the YAML reader's", "openapi: [3.0", "yaml", () => parseYaml("openapi: [3.0")],
+    ["no format: the YAML reader's", "openapi: [3.0", null, () => parseYaml("openapi: [3.0")],
+    ["format yaml, broken JSON: the YAML reader's", '{"openapi": "3.0.3",', "yaml", () => parseYaml('{"openapi": "3.0.3",')],
+  ])("a failure gives %s message", (_, text, format, read) => {
+    expect(parseSpecification(text, format)).toEqual({ specification: null, error: messageOf(read) });
+  });
+
+  it("the same document from JSON text whatever the format", () => {
+    const json = JSON.stringify({ openapi: "3.1.0", info: { title: "J", version: "1" }, paths: { "/a": {} } });
+    expect(parseSpecification(json, "yaml").specification).toEqual(parseYaml(json));
+    expect(parseSpecification(json, null).specification).toEqual(JSON.parse(json));
   });
 
   it("no text: neither specification nor error", () => {

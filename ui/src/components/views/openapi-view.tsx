@@ -18,16 +18,20 @@ const PARSE_FAILED = "Failed to parse OpenAPI specification";
 const messageOf = (error: unknown, fallback: string) =>
   typeof error === "string" && error ? error : (error instanceof Error && error.message) || fallback;
 
-/** Parses the specification text: JSON for the format "json", else YAML, then JSON. */
+/**
+ * Parses the specification text: JSON for the format "json"; any other format is taken as
+ * YAML, which also reads JSON, and a failure gives the YAML reader's message. JSON text is
+ * tried as JSON first: the result is the same, and YAML takes seconds on a large document.
+ */
 export function parseSpecification(text: string, format: string | null | undefined): Parsed {
   if (!text) return { specification: null, error: null };
   try {
-    if (format === "json") return { specification: JSON.parse(text), error: null };
-    try {
-      return { specification: parseYaml(text), error: null };
-    } catch {
-      return { specification: JSON.parse(text), error: null };
-    }
+    return { specification: JSON.parse(text), error: null };
+  } catch (error) {
+    if (format === "json") return { specification: null, error: messageOf(error, PARSE_FAILED) };
+  }
+  try {
+    return { specification: parseYaml(text), error: null };
   } catch (error) {
     return { specification: null, error: messageOf(error, PARSE_FAILED) };
   }

@@ -1,0 +1,190 @@
+// The OpenAPI view in the real window: a specification whose references name addresses on
+// this machine (which the page's policy allows) is shown without a request reaching them,
+// a specification that names no server shows none, and Ctrl+K there opens only the
+// command palette.
+
+import assert from 'node:assert/strict';
+import { createServer } from 'node:http';
+import { once } from 'node:events';
+import { after, before, test } from 'node:test';
+
+import { until } from './harness.mjs';
+import { CONTROL, ESCAPE, pageText, paintedScreenshot, pressChord } from './page.mjs';
+import { SignedInHome, devUser, invokeOk, withSignedIn } from './signed_in.mjs';
+
+// Records every request, on IPv4 and (when the machine has it) IPv6 loopback, one port.
+class Listener {
+  static async start() {
+    const listener = new Listener();
+    const first = listener.#server();
+    first.listen(0, '127.0.0.1');
+    await once(first, 'listening');
+    listener.port = first.address().port;
+    const second = listener.#server();
+    second.listen(listener.port, '::1');
+    await Promise.race([once(second, 'listening'), once(second, 'error')]);
+    return listener;
+  }
+
+  requests = [];
+  #servers = [];
+
+  #server() {
+    const server = createServer((request, response) => {
+      this.requests.push(request.url);
+      response.writeHead(200, { 'content-type': 'application/json', 'access-control-allow-origin': '*' });
+      response.end('{"type": "string", "description": "fetched from outside"}');
+    });
+    server.on('error', () => {});
+    this.#servers.push(server);
+    return server;
+  }
+
+  // Resolves once the listener has received `path`.
+  received(path) {
+    return until(`${path} at the listener`, () => this.requests.includes(path));
+  }
+
+  async stop() {
+    await Promise.all(this.#servers.map((server) => new Promise((resolve) => server.close(resolve))));
+  }
+}
+
+let home;
+let listener;
+before(async () => {
+  listener = await Listener.start();
+  home = await SignedInHome.start();
+});
+after(async () => {
+  await home?.stop();
+  await listener?.stop();
+});
+
+const specification = (origin) => ({
+  openapi: '3.1.0',
+  info: { title: 'Remote Refs', version: '1.0.0', description: { $ref: `${origin}/info.json` } },
+  paths: {
+    '/pets': {
+      get: {
+        summary: 'List pets',
+        responses: {
+          200: {
+            description: 'A list of pets',
+            content: {
+              'application/json': {
+                schema: { type: 'array', items: { $ref: '#/components/schemas/Pet' } },
+                examples: { remote: { externalValue: `${origin}/example.json` } },
+              },
+            },
+          },
+        },
+      },
+    },
+    '/owners': { $ref: `${origin}/owners.json` },
+  },
+  components: {
+    schemas: {
+      Pet: {
+        type: 'object',
+        properties: {
+          name: { type: 'string', description: 'The name inside the document' },
+          owner: { $ref: `${origin}/owner.json` },
+          tag: { $ref: `${origin}/schemas.json#/Tag` },
+        },
+      },
+    },
+  },
+});
+
+async function createItem(program, title, content) {
+  const unique = `${title} ${Date.now()}`;
+  await invokeOk(program, 'create_knowledge_item', {
+    request: {
+      userId: devUser.sub, tags: [], knowledgeItemType: 'openapi', title: unique, format: 'json',
+      content: JSON.stringify(content),
+    },
+  });
+  const items = await invokeOk(program, 'get_knowledge_items', {
+    userId: devUser.sub, limit: 100, offset: 0, filters: {},
+  });
+  return items.find((item) => item.title === unique).id;
+}
+
+async function view(program, id, ...texts) {
+  await program.execute(
+    `history.pushState({}, '', arguments[0]); dispatchEvent(new PopStateEvent('popstate'));`,
+    [`/items/openapi/${id}`],
+  );
+  for (const text of texts) {
+    await until(`${text} in the reference`, async () => (await pageText(program)).includes(text));
+  }
+}
+
+const serverLabelShown = (program) =>
+  program.execute(
+    `return [...document.querySelectorAll('.scalar-app label')].some(
+       (label) => label.textContent.trim() === 'Server' && label.getClientRects().length > 0);`,
+  );
+
+test('references that name addresses stay unresolved and nothing is requested', async (t) => {
+  await withSignedIn(t, home, async (program) => {
+    const origin = `http://localhost:${listener.port}`;
+    const id = await createItem(program, 'Remote Refs', specification(origin));
+    await view(program, id, 'Remote Refs', 'List pets', 'A list of pets');
+    await paintedScreenshot(program, 'openapi-remote-refs');
+    // The reference has read the whole document before it shows it: any request it made is
+    // sent before this one from the page.
+    await program.executeAsync(
+      'const [url, done] = arguments; fetch(url).then(() => done(), () => done());',
+      [`${origin}/after-the-view`],
+    );
+    await listener.received('/after-the-view');
+    assert.deepEqual(listener.requests, ['/after-the-view']);
+    assert.ok(!(await pageText(program)).includes('fetched from outside'));
+    // No server named: none shown, and not the page's own origin.
+    assert.equal(await serverLabelShown(program), false);
+    assert.ok(!(await pageText(program)).includes('app://localhost'));
+  });
+});
+
+test('a named server is still shown', async (t) => {
+  await withSignedIn(t, home, async (program) => {
+    const id = await createItem(program, 'Served', {
+      openapi: '3.1.0',
+      info: { title: 'Served', version: '1.0.0' },
+      servers: [{ url: 'https://api.example.com/v1' }],
+      paths: { '/pets': { get: { summary: 'List served pets', responses: { 200: { description: 'Pets' } } } } },
+    });
+    await view(program, id, 'List served pets', 'https://api.example.com/v1');
+    assert.equal(await serverLabelShown(program), true);
+  });
+});
+
+test('Ctrl+K on the view opens the command palette and not the reference search', async (t) => {
+  await withSignedIn(t, home, async (program) => {
+    const id = await createItem(program, 'Searchable', specification(`http://localhost:${listener.port}`));
+    await view(program, id, 'List pets');
+    await pressChord(program, CONTROL, 'k');
+    await until('the command palette', () =>
+      program.execute(`return [...document.querySelectorAll('[role=dialog]')].some(
+        (dialog) => dialog.textContent.includes('Command Palette') && dialog.textContent.includes('Create New'));`),
+    );
+    await program.executeAsync(
+      'const done = arguments[0]; requestAnimationFrame(() => requestAnimationFrame(() => done()));',
+    );
+    const searchShown = () =>
+      program.execute(
+        `const search = document.querySelector('[aria-label="Reference Search"]');
+         return !!search && search.getClientRects().length > 0;`,
+      );
+    assert.equal(await searchShown(), false);
+    await paintedScreenshot(program, 'openapi-ctrl-k');
+    await pressChord(program, ESCAPE);
+    // The reference's own search still opens from its button.
+    await program.execute(
+      `[...document.querySelectorAll('.scalar-app button')].find((b) => /search/i.test(b.textContent)).click();`,
+    );
+    await until('the reference search', searchShown);
+  });
+});
