@@ -46,7 +46,7 @@ const updateButtonState = (program) =>
   program.execute(`
     const button = [...document.querySelectorAll('[role=menu] button')]
       .find((b) => b.getAttribute('aria-label') === 'Check for updates');
-    return button && { disabled: button.disabled,
+    return button && { disabled: button.getAttribute('aria-disabled') === 'true',
                        spinning: button.querySelector('svg').classList.contains('animate-spin') };`);
 
 // An update server that answers every check with 204 (no newer version), holding each

@@ -145,7 +145,7 @@ describe("UserMenu version and update check", () => {
     expect(button).toHaveAttribute("title", "Check for updates");
 
     await events.click(button);
-    expect(button).toBeDisabled();
+    expect(button).toHaveAttribute("aria-disabled", "true");
     expect(button.querySelector("svg")).toHaveClass("animate-spin");
     // The dialogue may stay open for as long as the user likes; a second click changes nothing.
     await act(() => vi.advanceTimersByTimeAsync(60_000));
@@ -154,7 +154,7 @@ describe("UserMenu version and update check", () => {
 
     version = "0.1.32";
     await act(async () => check.resolve(null));
-    await waitFor(() => expect(button).toBeEnabled());
+    await waitFor(() => expect(button).not.toHaveAttribute("aria-disabled"));
     expect(button.querySelector("svg")).not.toHaveClass("animate-spin");
     expect(within(menu).getByText("App version 0.1.32")).toBeInTheDocument();
     expect(callsOf("plugin:app|version")).toHaveLength(2);
@@ -174,7 +174,7 @@ describe("UserMenu version and update check", () => {
         "Download request failed with status: 404",
       ),
     );
-    expect(button).toBeEnabled();
+    expect(button).not.toHaveAttribute("aria-disabled");
     await userEvent.click(button);
     await waitFor(() => expect(callsOf("check_for_updates")).toHaveLength(2));
   });
@@ -188,6 +188,27 @@ describe("UserMenu version and update check", () => {
     await waitFor(() => expect(callsOf("plugin:app|version")).toHaveLength(2));
     expect(callsOf("check_for_updates")).toHaveLength(1);
     expect(screen.getByRole("menu")).toBeInTheDocument();
+  });
+
+  it("keeps the focus in the menu while a check started from the keyboard runs", async () => {
+    const check = deferred<null>();
+    const trigger = await signedInAs(testUser, { check_for_updates: () => check.promise });
+    const menu = await openMenu(trigger);
+    const button = await within(menu).findByRole("menuitem", { name: "Check for updates" });
+    await userEvent.keyboard("{End}{Enter}");
+    await waitFor(() => expect(button).toHaveAttribute("aria-disabled", "true"));
+    // A disabled button would lose the focus to the page's body.
+    expect(button).not.toBeDisabled();
+    expect(button).toHaveFocus();
+
+    await userEvent.keyboard("{ArrowUp}");
+    expect(within(menu).getByRole("menuitem", { name: "Log Out" })).toHaveFocus();
+    await userEvent.keyboard("{ArrowUp}");
+    expect(within(menu).getByRole("menuitem", { name: "Settings" })).toHaveFocus();
+
+    await act(async () => check.resolve(null));
+    await waitFor(() => expect(button).not.toHaveAttribute("aria-disabled"));
+    expect(menu).toContainElement(document.activeElement as HTMLElement);
   });
 });
 

@@ -119,7 +119,9 @@ export function UserMenu() {
                 <DropdownMenuSeparator />
                 <div className="text-muted-foreground flex items-center justify-between gap-2 px-2 py-1.5 text-xs">
                   <span>App version {version}</span>
-                  {/* A menu entry of its own, so the arrow keys reach it; the menu stays open. */}
+                  {/* A menu entry of its own, so the arrow keys reach it; the menu stays open.
+                      Disabled for the menu only (aria-disabled): a disabled button would drop
+                      the keyboard focus out of the menu while the check runs. */}
                   <DropdownMenuPrimitive.Item
                     asChild
                     disabled={isChecking}
@@ -131,10 +133,9 @@ export function UserMenu() {
                     <Button
                       variant="ghost"
                       size="icon"
-                      className="data-[highlighted]:bg-accent size-6"
+                      className="data-[highlighted]:bg-accent data-[disabled]:opacity-50 size-6"
                       title="Check for updates"
                       aria-label="Check for updates"
-                      disabled={isChecking}
                     >
                       <RefreshCw className={cn("size-3", isChecking && "animate-spin")} />
                     </Button>
