@@ -91,6 +91,27 @@ test('a drawing is exported, saved to a file and created as a design item', asyn
     );
     assert.deepEqual(requested.filter((url) => !url.startsWith('app://localhost/')), []);
 
+    // The editor's options as a person meets them: a dark canvas with the image tool, and a
+    // main menu that loads and saves scenes, exports images and clears the canvas, in that
+    // order, without a background colour to change.
+    assert.ok(await program.execute("return !!document.querySelector('.excalidraw.theme--dark');"), 'dark canvas');
+    await waitFor(program, 'the image tool', "//input[@data-testid='toolbar-image']", { shown: false, enabled: false });
+    await click(program, 'the main menu', "//*[@data-testid='main-menu-trigger']");
+    const menuEntries = await until('the main menu entries', () =>
+      program.execute(
+        `const menu = document.querySelector('[data-testid=dropdown-menu]');
+         return menu && [...menu.querySelectorAll('[data-testid]')].map((e) => e.dataset.testid);`,
+      ),
+    );
+    assert.deepEqual(
+      menuEntries.filter((id) => id.endsWith('-button') || id.startsWith('canvas-background')),
+      ['load-button', 'image-export-button', 'json-export-button', 'clear-canvas-button'],
+    );
+    await click(program, 'the main menu', "//*[@data-testid='main-menu-trigger']");
+    await until('the main menu to close', () =>
+      program.execute("return !document.querySelector('[data-testid=dropdown-menu]');"),
+    );
+
     await click(program, 'the rectangle tool', "//label[.//input[@data-testid='toolbar-rectangle']]");
     await drag(program, canvas, [0.3, 0.3], [0.6, 0.6]);
     await paintedScreenshot(program, 'design-editor');
