@@ -81,7 +81,8 @@ export function DesignEditor({
   return (
     <div className="flex h-full min-h-0 flex-col">
       <div className="flex items-center gap-2 border-b bg-zinc-950 px-3 py-2">
-        <div className="hidden flex-wrap items-center gap-2 md:flex">
+        {/* One row: in a narrow page the buttons scroll sideways rather than wrap over the canvas. */}
+        <div className="hidden min-w-0 items-center gap-2 overflow-x-auto [scrollbar-width:thin] md:flex [&>*]:shrink-0">
           {exports.map(({ label, title, icon: Icon, id }) => (
             <Button
               key={id}
@@ -128,7 +129,7 @@ export function DesignEditor({
         </div>
         <Button
           size="sm"
-          className="ml-auto"
+          className="ml-auto shrink-0"
           onClick={() => clickEditorButton(editorActionIds.save)}
         >
           <Save /> Save Design
