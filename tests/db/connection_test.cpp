@@ -1,7 +1,7 @@
 // Connections on their worker threads, against real files: ordering, the closed error,
-// independence of connections, cleanup of threads (a finished connection's thread either
-// parks for the next connection, up to a limit, or ends), concurrent writers and readers,
-// and the vector extension on a repository connection.
+// independence of connections, cleanup (dropping the last handle closes the file and ends
+// its thread before the drop returns), concurrent writers and readers, and the vector
+// extension on a repository connection.
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,9 @@
 #include <stdexcept>
 #include <thread>
 
+#include <unistd.h>
+
 #include "db/connection/connection.h"
-#include "db/connection/lent_thread.h"
 #include "db/utils/statement.h"
 #include "db_test_support.h"
 #include "support/eventually.h"
@@ -25,29 +26,18 @@ using testing::shared_database;
 using testing::TempDir;
 using testing::thread_count;
 
-// Threads of the process other than parked connection threads.
-std::size_t live_threads() { return thread_count() - detail::parked_threads(); }
+std::size_t live_threads() { return thread_count(); }
 
-// Waits until every dropped connection has closed and its thread has parked or returned.
-void connections_closed() {
-  EXPECT_TRUE(eventually([] { return detail::lent_threads() == 0; }));
-}
-
-// live_threads() once it has come down to `expected`: dropped connections close and their
-// threads park or end on their own time, and a thread that has returned stays listed until
-// the kernel has finished its exit. A thread left behind keeps the count above it.
+// live_threads() once it has come down to `expected`: a thread that has been joined stays
+// listed until the kernel has finished its exit. A thread left behind keeps the count
+// above it.
 std::size_t live_threads_down_to(std::size_t expected) {
   eventually([expected] { return live_threads() <= expected; });
   return live_threads();
 }
 
-// live_threads() before a test's own connections, once earlier ones have closed: exact
-// while no thread has had to end for want of a parking place.
-std::size_t live_threads_at_start() {
-  connections_closed();
-  EXPECT_LT(detail::parked_threads(), detail::kMaxParkedThreads);
-  return live_threads();
-}
+// live_threads() before a test's own connections.
+std::size_t live_threads_at_start() { return live_threads(); }
 
 Connection connect() {
   auto connection = get_connection(shared_database());
@@ -142,7 +132,7 @@ TEST(ConnectionTest, OpenFailureIsSqlitesMessage) {
 TEST(ConnectionTest, LastHandleGoneLeavesNoThreadBehind) {
   shared_database();
   std::size_t threads_before = live_threads_at_start();
-  constexpr std::size_t kOpen = detail::kMaxParkedThreads + 2;
+  constexpr std::size_t kOpen = 10;
   {
     std::vector<Connection> open;
     for (std::size_t i = 0; i < kOpen; ++i) open.push_back(connect());
@@ -151,15 +141,14 @@ TEST(ConnectionTest, LastHandleGoneLeavesNoThreadBehind) {
     open.clear();
     EXPECT_EQ(live_threads(), threads_before + kOpen) << "copies keep their workers";
   }
-  EXPECT_EQ(live_threads_down_to(threads_before), threads_before);
-  EXPECT_EQ(detail::parked_threads(), detail::kMaxParkedThreads) << "the rest have ended";
+  EXPECT_EQ(live_threads_down_to(threads_before), threads_before) << "every thread has ended";
 }
 
-TEST(ConnectionTest, DroppedConnectionIsClosedAndItsThreadServesTheNextOne) {
+TEST(ConnectionTest, DroppedConnectionIsClosedAndTheNextOneHasAThreadOfItsOwn) {
   TempDir dir;
   auto file = dir.path() / "reuse.sqlite";
   auto wal = dir.path() / "reuse.sqlite-wal";
-  std::thread::id first_worker;
+  pid_t first_worker = 0;
   {
     auto first = open_connection(file);
     ASSERT_TRUE(first.ok()) << first.error().chain();
@@ -168,19 +157,17 @@ TEST(ConnectionTest, DroppedConnectionIsClosedAndItsThreadServesTheNextOne) {
                      "CREATE TEMP TABLE scratch (x)")
                     .ok());
     EXPECT_TRUE(std::filesystem::exists(wal));
-    first_worker = *first->call(
-        [](sqlite3*) -> Result<std::thread::id> { return std::this_thread::get_id(); });
+    first_worker = *first->call([](sqlite3*) -> Result<pid_t> { return gettid(); });
   }
   // The last connection to a file checkpoints and removes its log when it closes, which
-  // its thread does right after the last handle went.
-  connections_closed();
+  // has happened when the drop of the last handle returns.
   EXPECT_FALSE(std::filesystem::exists(wal)) << "closed when the last handle went";
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "reuse.sqlite-shm"));
 
   auto second = open_connection(file);
   ASSERT_TRUE(second.ok()) << second.error().chain();
-  auto worker =
-      second->call([](sqlite3*) -> Result<std::thread::id> { return std::this_thread::get_id(); });
-  EXPECT_EQ(*worker, first_worker) << "the parked thread is lent again";
+  auto worker = second->call([](sqlite3*) -> Result<pid_t> { return gettid(); });
+  EXPECT_NE(*worker, first_worker) << "a new thread for the new connection";
   EXPECT_EQ(*text_of(*second, "SELECT CAST(count(*) AS TEXT) FROM kept"), "1");
   Connection copy = *second;
   for (int i = 2; i <= 6; ++i) {

@@ -42,7 +42,7 @@ TEST(InitTest, FirstStartCreatesFolderFileSchemaAndWal) {
   auto file = dir.path() / "missing" / "nested" / "quillmark.sqlite";
   LogRecorder logs;
   ::testing::internal::CaptureStdout();
-  Status ready = prepare_database_file(file);
+  Status ready = initialize_database(file);
   std::string out = ::testing::internal::GetCapturedStdout();
   ASSERT_TRUE(ready.ok()) << ready.error().chain();
 
@@ -68,7 +68,7 @@ TEST(InitTest, PathBytesThatAreNotUtf8AreShownAsReplacementCharacters) {
   // "/" is two bytes that each start nothing valid.
   auto file = dir.path() / "caf\xC3\xA9-\x80-\xE2\x82-\xC0\xAF" / "quillmark.sqlite";
   ::testing::internal::CaptureStdout();
-  ASSERT_TRUE(prepare_database_file(file).ok());
+  ASSERT_TRUE(initialize_database(file).ok());
   std::string out = ::testing::internal::GetCapturedStdout();
   std::string shown = dir.path().string() +
                       "/caf\xC3\xA9-\xEF\xBF\xBD-\xEF\xBF\xBD-\xEF\xBF\xBD\xEF\xBF\xBD/"
@@ -79,7 +79,7 @@ TEST(InitTest, PathBytesThatAreNotUtf8AreShownAsReplacementCharacters) {
 TEST(InitTest, SecondStartChangesNothing) {
   TempDir dir;
   auto file = dir.path() / "quillmark.sqlite";
-  ASSERT_TRUE(prepare_database_file(file).ok());
+  ASSERT_TRUE(initialize_database(file).ok());
   {
     RawDb raw(file);
     raw.exec("INSERT INTO projects VALUES ('p1', 'u', 'Kept', NULL, NULL, 1, 2)");
@@ -89,7 +89,7 @@ TEST(InitTest, SecondStartChangesNothing) {
   std::string schema_before = RawDb(file).scalar(kSchema);
   LogRecorder logs;
   ::testing::internal::CaptureStdout();
-  Status again = prepare_database_file(file);
+  Status again = initialize_database(file);
   ::testing::internal::GetCapturedStdout();
   ASSERT_TRUE(again.ok()) << again.error().chain();
 
@@ -135,7 +135,7 @@ TEST(InitTest, RefusedFilesStayUnchanged) {
     c.make(file);
     std::string before = read_file(file);
     ::testing::internal::CaptureStdout();
-    Status ready = prepare_database_file(file);
+    Status ready = initialize_database(file);
     ::testing::internal::GetCapturedStdout();
     ASSERT_FALSE(ready.ok());
     EXPECT_NE(ready.error().outermost().find(c.outermost_contains), std::string::npos)
@@ -162,7 +162,7 @@ TEST(InitTest, UnusablePathsFailWithTheSystemsMessage) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
     ::testing::internal::CaptureStdout();
-    Status ready = prepare_database_file(c.file);
+    Status ready = initialize_database(c.file);
     ::testing::internal::GetCapturedStdout();
     ASSERT_FALSE(ready.ok());
     EXPECT_EQ(ready.error().chain(), c.message);

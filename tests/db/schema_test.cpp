@@ -86,7 +86,7 @@ const std::vector<std::string> kExpectedIndexes = {
 
 class SchemaTest : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_TRUE(prepare_database_file(file_).ok()); }
+  void SetUp() override { ASSERT_TRUE(initialize_database(file_).ok()); }
 
   // A connection opened the way repositories get theirs.
   Connection connect() {

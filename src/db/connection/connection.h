@@ -1,9 +1,8 @@
 #pragma once
-// A database connection that lives on a worker thread of its own. The thread owns the
-// sqlite3 handle; callers hand it work as closures, which run one at a time in the order
-// they were sent. Handles are cheap to copy; when the last handle goes, the thread closes
-// the connection right away (the caller does not wait for that) and is then free to
-// serve another connection.
+// A database connection that lives on a worker thread of its own, started when it opens.
+// The thread owns the sqlite3 handle; callers hand it work as closures, which run one at a
+// time in the order they were sent. Handles are cheap to copy; dropping the last one
+// closes the connection and ends its thread before the drop returns.
 
 #include <sqlite3.h>
 

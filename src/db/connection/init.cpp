@@ -9,7 +9,6 @@
 #include "common/paths.h"
 #include "common/text/utf8.h"
 #include "db/connection/connection.h"
-#include "db/connection/held_file.h"
 #include "db/migrations/migrations.h"
 #include "db/utils/statement.h"
 
@@ -45,9 +44,9 @@ Status apply_connection_pragmas(sqlite3* db) {
   return execute_batch(db, "PRAGMA foreign_keys='ON'");
 }
 
-// The initialisation, handing back its connection so that a caller can keep the file open
-// before that connection goes.
-Result<Connection> prepare(const std::filesystem::path& database_file) {
+}  // namespace
+
+Status initialize_database(const std::filesystem::path& database_file) {
   register_vector_extension_once();
   if (database_file.has_parent_path()) {
     std::error_code error;
@@ -63,21 +62,7 @@ Result<Connection> prepare(const std::filesystem::path& database_file) {
   QM_TRY(connection.call(run_migrations));
   QM_TRY(connection.call(apply_connection_pragmas));
   log::info(kTarget, "Database initialization completed successfully");
-  return connection;
-}
-
-}  // namespace
-
-Status prepare_database_file(const std::filesystem::path& database_file) {
-  QM_TRY(prepare(database_file));
-  return ok_status();
-}
-
-Status initialize_database(const std::filesystem::path& database_file) {
-  QM_TRY_ASSIGN(Connection connection, prepare(database_file));
-  QM_TRY_ASSIGN(HeldFile held, HeldFile::open(database_file));
-  hold_database_file(std::move(held));
-  return ok_status();
+  return ok_status();  // the connection closes here; none stays open
 }
 
 DatabaseLocation locate_database() {

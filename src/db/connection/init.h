@@ -20,12 +20,9 @@ DatabaseLocation locate_database();
 // ready is the error.
 Status init_database(const DatabaseLocation& database);
 
-// From the data folder on: prepares `database_file` as prepare_database_file does and
-// keeps it open until the program ends (held_file.h).
+// From the data folder on: creates the parent folder, opens the file, tests the
+// connection, migrates the schema and switches to WAL with foreign keys on. The
+// connection it opened has closed when it returns.
 Status initialize_database(const std::filesystem::path& database_file);
-
-// Creates the parent folder, opens the file, tests the connection, migrates the schema
-// and switches to WAL with foreign keys on.
-Status prepare_database_file(const std::filesystem::path& database_file);
 
 }  // namespace quillmark::db

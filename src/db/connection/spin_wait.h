@@ -12,11 +12,11 @@ namespace quillmark::db::detail {
 using runtime::cpu_relax;
 using runtime::spin_until;
 
-// A caller waiting for the open or the close of its connection (tens of microseconds).
+// A caller waiting for the open of its connection (tens of microseconds).
 inline constexpr std::chrono::microseconds kAnswerSpin{50};
 // A caller waiting for its job, which may take anything from microseconds to seconds.
 inline constexpr std::chrono::microseconds kJobSpin{30};
-// A connection's thread waiting for its next job, or a parked thread for new work.
+// A connection's thread waiting for its next job.
 inline constexpr std::chrono::microseconds kIdleSpin{30};
 
 }  // namespace quillmark::db::detail

@@ -1,8 +1,8 @@
-// The worker thread behind a Connection: it opens the database, then runs queued jobs one
-// at a time until every handle is gone or a close is asked for, and closes the database.
-// The thread is lent for the connection's whole life and parks for the next one afterwards.
-// When the last handle goes, the thread closes the database on its own: the command that
-// dropped it goes on (and answers) without waiting for the close.
+// The worker thread behind a Connection: a thread of its own, started for the connection,
+// opens the database, then runs queued jobs one at a time until every handle is gone or a
+// close is asked for, closes the database and ends. Whoever drops the last handle waits
+// for that end, so a command that has dropped its repository leaves no thread and no open
+// file behind.
 //
 // Every state change happens under the mutex, so the condition variables never miss one;
 // the flags that the two sides wait for are atomic as well, so that each side can first
@@ -15,9 +15,11 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <system_error>
+#include <thread>
 
+#include "common/fatal.h"
 #include "db/connection/connection.h"
-#include "db/connection/lent_thread.h"
 #include "db/connection/spin_wait.h"
 
 namespace quillmark::db {
@@ -25,7 +27,9 @@ namespace detail {
 
 class Worker {
  public:
-  // The last handle is gone: the thread finishes the queued work and closes the database.
+  // The last handle is gone: the thread finishes the queued work, closes the database and
+  // ends, and the caller waits for that. Work that drops the last handle on the thread
+  // itself cannot wait for its own end: the thread then ends on its own right after.
   void handles_gone() {
     {
       std::lock_guard lock(mutex_);
@@ -33,19 +37,22 @@ class Worker {
       has_work_.store(true, std::memory_order_release);
     }
     work_ready_.notify_one();
+    if (thread_.get_id() == std::this_thread::get_id()) {
+      thread_.detach();
+    } else {
+      thread_.join();
+    }
   }
 
-  // Starts the thread and waits for the outcome of the open. The thread shares `self`
-  // until it has closed the database.
+  // Starts the thread and waits for the outcome of the open; a thread whose open failed
+  // has ended when this returns. The thread shares `self` until it ends.
   Status start(std::string path, std::shared_ptr<Worker> self) {
     path_ = std::move(path);
-    keep_alive_ = std::move(self);
-    run_on_lent_thread(
-        [](void* raw) {
-          std::shared_ptr<Worker> worker = std::move(static_cast<Worker*>(raw)->keep_alive_);
-          worker->serve();
-        },
-        this);
+    try {
+      thread_ = std::thread([self = std::move(self)] { self->serve(); });
+    } catch (const std::system_error& error) {
+      fatal(std::string("Failed to spawn the database worker thread: ") + error.what());
+    }
     auto settled = [this] {
       return open_state_.load(std::memory_order_acquire) != OpenState::Pending;
     };
@@ -54,6 +61,7 @@ class Worker {
       state_changed_.wait(lock, settled);
     }
     if (open_state_.load(std::memory_order_acquire) == OpenState::Failed) {
+      thread_.join();
       return Error(open_error_);
     }
     return ok_status();
@@ -201,7 +209,7 @@ class Worker {
   std::atomic<OpenState> open_state_{OpenState::Pending};
   std::string open_error_;
   std::string path_;
-  std::shared_ptr<Worker> keep_alive_;  // handed to the thread when it starts
+  std::thread thread_;  // joined by start() after a failed open, or by handles_gone()
 };
 
 bool run_and_wait(Worker& worker, Job& job) { return worker.run_and_wait(&job); }

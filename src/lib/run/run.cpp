@@ -14,7 +14,6 @@
 #include "shell/plugins/registry.h"
 
 #include "app_state/load.h"
-#include "db/connection/held_file.h"
 #include "db/connection/init.h"
 #include "lib/window_hooks/window_hooks.h"
 #include "shell/app_forwarder.h"
@@ -81,7 +80,6 @@ void run(shell::platform::RunOptions options) {
     app->bind(running);
     setup_app(running, database);
   };
-  builder.exit = db::release_database_file;
   // The page's built-in shell commands, behind the permission gate.
   auto plugin_router = std::make_shared<shell::plugins::PluginRouter>(
       shell::permissions::access_list(), shell::plugins::builtin_plugin_table());
