@@ -33,11 +33,16 @@
 #include "common/runtime.h"
 #include "contracts/support/uuid_v7.h"
 #include "db/connection/init.h"
+// Builds of the program that held the file open or parked connection threads (measured as
+// "before" in README.md) have these; the current one has neither.
 #if __has_include("db/connection/held_file.h")
 #include "db/connection/held_file.h"
 #define QM_BENCH_HELD_FILE 1
 #endif
+#if __has_include("db/connection/lent_thread.h")
 #include "db/connection/lent_thread.h"
+#define QM_BENCH_LENT_THREADS 1
+#endif
 #include "db/repositories/knowledge_items_repository.h"
 #include "db/utils/time.h"
 #include "dispatch/command_table.h"
@@ -90,14 +95,17 @@ void bind_values(sqlite3_stmt* stmt, const std::vector<db::Value>& values) {
 }
 
 // Prepares, binds and steps through every row, reading each column as the layer does.
+// Returns the number of rows.
 std::size_t run_sql(sqlite3* db, const std::string& sql, const std::vector<db::Value>& values) {
   sqlite3_stmt* stmt = nullptr;
   check(sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &stmt, nullptr), db,
         "prepare");
   bind_values(stmt, values);
   std::size_t bytes = 0;
+  std::size_t rows = 0;
   int rc;
   while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    ++rows;
     for (int i = 0; i < sqlite3_column_count(stmt); ++i) {
       if (sqlite3_column_type(stmt, i) == SQLITE_TEXT) {
         bytes += std::string(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)),
@@ -110,7 +118,8 @@ std::size_t run_sql(sqlite3* db, const std::string& sql, const std::vector<db::V
   }
   check(rc, db, "step");
   sqlite3_finalize(stmt);
-  return bytes;
+  asm volatile("" : : "g"(bytes) : "memory");  // keeps the column reads
+  return rows;
 }
 
 sqlite3* open_like_the_program(const std::filesystem::path& file) {
@@ -188,13 +197,19 @@ Answer dispatch_and_wait(const dispatch::CommandTable& table, const std::string&
     }
     answer->set_value(Answer{std::move(response.text), at, {}});
   });
+#ifdef QM_BENCH_LENT_THREADS
   std::size_t connections_before = db::detail::lent_threads();
+#endif
   table.dispatch(std::move(invoke));
   Answer reply = future.get();
-  // The command's connection closes on its own thread after the reply; the command's cost
+#ifdef QM_BENCH_LENT_THREADS
+  // That build's connection closed on its own thread after the reply; the command's cost
   // runs until then.
   while (db::detail::lent_threads() > connections_before) std::this_thread::yield();
   reply.closed = Clock::now();
+#else
+  reply.closed = reply.at;  // the connection has closed before the reply
+#endif
   return reply;
 }
 
@@ -292,10 +307,12 @@ struct Case {
 
 }  // namespace
 
-// The measured cases: list pages for every sort order (second page and a deep one), every
-// filter, count, get and create, each with its command payload and its SQL for the floors.
+// The measured cases: list pages for every sort order (the second page and the user's last
+// page, as deep as a page goes at any size), the first page under every filter, count, get
+// and create, each with its command payload and its SQL for the floors. `user_items` is
+// how many items the user holds.
 std::vector<Case> make_cases(const std::string& user, const std::vector<std::string>& item_ids,
-                             const std::string& project_id) {
+                             const std::string& project_id, std::size_t user_items) {
   std::vector<Case> cases;
   auto add_list = [&](const std::string& name, const json& filters, std::uint64_t offset) {
     json payload = {{"userId", user}, {"limit", 20}, {"offset", offset}, {"filters", filters}};
@@ -310,7 +327,7 @@ std::vector<Case> make_cases(const std::string& user, const std::vector<std::str
   const char* sorts[] = {"recent", "oldest", "updated", "alphabetical", "alphabetical-desc"};
   for (const char* sort : sorts) {
     add_list(std::string("list ") + sort, {{"sortOrder", sort}}, 20);
-    add_list(std::string("list ") + sort + " @2000", {{"sortOrder", sort}}, 2000);
+    add_list(std::string("list ") + sort + " last page", {{"sortOrder", sort}}, user_items - 20);
   }
   const std::pair<const char*, json> filters[] = {
       {"favourites", {{"isFavourite", true}}},
@@ -325,7 +342,7 @@ std::vector<Case> make_cases(const std::string& user, const std::vector<std::str
   for (const auto& [name, filter] : filters) {
     json with_sort = filter;
     with_sort["sortOrder"] = "recent";
-    add_list(std::string("list recent ") + name, with_sort, 20);
+    add_list(std::string("list recent ") + name, with_sort, 0);
   }
   cases.push_back({"count", true,
                    [user](int) {
@@ -394,7 +411,7 @@ std::vector<Case> make_cases(const std::string& user, const std::vector<std::str
 
 // The database for the page benchmark: prepared as the program does, then filled.
 int generate_only(const std::filesystem::path& file, int items) {
-  if (auto status = db::prepare_database_file(file); !status) {
+  if (auto status = db::initialize_database(file); !status) {
     std::fprintf(stderr, "%s\n", status.error().chain().c_str());
     return 1;
   }
@@ -432,16 +449,19 @@ int floors_only(const std::filesystem::path& file, int iterations, const char* o
                          "' ORDER BY rowid LIMIT 200");
   auto project_ids =
       column("SELECT id FROM projects WHERE user_id = '" + user + "' ORDER BY rowid LIMIT 1");
-  std::vector<Case> cases = make_cases(user, item_ids, project_ids.at(0));
+  auto user_items = column("SELECT count(*) FROM knowledge_items WHERE user_id = '" + user + "'");
+  std::vector<Case> cases =
+      make_cases(user, item_ids, project_ids.at(0), std::stoul(user_items.at(0)));
   json out = json::array();
   for (const Case& c : cases) {
     if (only != nullptr && c.name != only) continue;
     std::vector<double> floor_a, floor_b;
+    std::size_t rows = 0;
     int warm_up = std::max(3, iterations / 20);
     for (int i = -warm_up; i < iterations; ++i) {
       auto [sql, values] = c.sql(i < 0 ? -i : i);
       auto start = Clock::now();
-      run_sql(db, sql, values);
+      rows = run_sql(db, sql, values);
       if (i >= 0)
         floor_a.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
     }
@@ -458,8 +478,13 @@ int floors_only(const std::filesystem::path& file, int iterations, const char* o
     db = open_like_the_program(file);
     json payloads = json::array();
     for (int i = 0; i < 50; ++i) payloads.push_back(c.payload(i));
+    if (c.list_or_count && rows == 0) {
+      std::fprintf(stderr, "%s returns no rows\n", c.name.c_str());
+      return 1;
+    }
     out.push_back({{"name", c.name},
                    {"command", c.command()},
+                   {"rows", rows},
                    {"payloads", payloads},
                    {"floorA", median_us(floor_a)},
                    {"floorB", median_us(floor_b)}});
@@ -511,7 +536,8 @@ int run(int argc, char** argv) {
   commands::register_knowledge_item_commands(table, database);
   const std::string user = data.user_ids[0];
 
-  std::vector<Case> cases = make_cases(user, data.first_user_items, data.first_user_projects[0]);
+  std::vector<Case> cases = make_cases(user, data.first_user_items, data.first_user_projects[0],
+                                       data.first_user_items.size());
 
   // Floor a's connection. It is open while floor a and floor b held are taken, and closed
   // while the command and floor b alone are, so that these see the file as the program does
@@ -640,7 +666,8 @@ int run(int argc, char** argv) {
   struct Medians {
     double ours, reply, floor_a, floor_b_held, floor_b_alone;
   };
-  const char* only = std::getenv("QM_BENCH_ONLY");  // one case by name, e.g. "count"
+  std::vector<std::size_t> rows_of(cases.size(), 0);  // rows the case's query returns
+  const char* only = std::getenv("QM_BENCH_ONLY");    // one case by name, e.g. "count"
   std::vector<std::vector<Medians>> results(cases.size());
   for (int round = 0; round < rounds; ++round) {
     for (std::size_t k = 0; k < cases.size(); ++k) {
@@ -665,7 +692,7 @@ int run(int argc, char** argv) {
         auto t0 = Clock::now();
         {
           auto [sql, values] = c.sql(n);
-          run_sql(open_db, sql, values);
+          rows_of[k] = run_sql(open_db, sql, values);
         }
         auto t1 = Clock::now();
         floor_b(n);
@@ -713,8 +740,8 @@ int run(int argc, char** argv) {
       "ours: dispatch until the reply and the command's connection closed; reply: until the "
       "reply\nb held: floor b with floor a's connection open; b alone: with no other "
       "connection\n\n");
-  report("%-30s %-20s %-20s %-20s %-20s %-20s %-18s %-18s %s\n", "command", "ours", "reply",
-         "floor a", "b held", "b alone", "ours/a", "ours/b alone", "goals");
+  report("%-30s %-6s %-20s %-20s %-20s %-20s %-20s %-18s %-18s %s\n", "command", "rows", "ours",
+         "reply", "floor a", "b held", "b alone", "ours/a", "ours/b alone", "goals");
   bool all_met = true;
   for (std::size_t k = 0; k < cases.size(); ++k) {
     if (results[k].empty()) continue;
@@ -734,10 +761,15 @@ int run(int argc, char** argv) {
     bool met_a = sorted_a[sorted_a.size() / 2] <= 1.5;
     bool met_b = sorted_b[sorted_b.size() / 2] <= 1.3;
     all_met = all_met && met_a && met_b;
-    report("%-30s %-20s %-20s %-20s %-20s %-20s %-18s %-18s a %s, b %s\n", cases[k].name.c_str(),
-           spread(ours).c_str(), spread(reply).c_str(), spread(a).c_str(), spread(b_held).c_str(),
-           spread(b_alone).c_str(), ratio_spread(ratio_a).c_str(), ratio_spread(ratio_b).c_str(),
-           met_a ? "met" : "MISSED", met_b ? "met" : "MISSED");
+    if (cases[k].list_or_count && rows_of[k] == 0) {
+      std::fprintf(stderr, "%s returns no rows\n", cases[k].name.c_str());
+      return 1;
+    }
+    report("%-30s %-6zu %-20s %-20s %-20s %-20s %-20s %-18s %-18s a %s, b %s\n",
+           cases[k].name.c_str(), rows_of[k], spread(ours).c_str(), spread(reply).c_str(),
+           spread(a).c_str(), spread(b_held).c_str(), spread(b_alone).c_str(),
+           ratio_spread(ratio_a).c_str(), ratio_spread(ratio_b).c_str(), met_a ? "met" : "MISSED",
+           met_b ? "met" : "MISSED");
   }
   sqlite3_close_v2(open_db);
   std::error_code ignored;

@@ -7,11 +7,12 @@
 //       [--runs 3] [--sizes 10000,100000] [--program build/quillmark] [--bench-dir build/bench]
 //
 // Each run starts the program in a fresh home holding a copy of a generated database
-// (kb_bench --generate) and times every case with round_trips.js; right after each case,
-// kb_bench --floors takes that case's in-process floors on a second copy of the file, and
-// right after the bare round trip raw_round_trip takes the bridge floor. Figures are the
-// median of the runs' medians, with the smallest and largest run beside it; ratios are
-// taken within each run.
+// (kb_bench --generate), lets the page settle and times every case with round_trips.js;
+// right after each case, kb_bench --floors takes that case's in-process floors on a second
+// copy of the file. Then the bare round trip and the bridge floor (raw_round_trip) take
+// turns, several times each, on the settled page. A command that is refused fails the run.
+// Figures are the median of the runs' medians, with the smallest and largest run beside
+// it; ratios are taken within each run.
 
 import { execFile } from 'node:child_process';
 import { copyFile, mkdir, mkdtemp, readFile, rm } from 'node:fs/promises';
@@ -40,28 +41,43 @@ const rawRoundTrip = path.join(options['bench-dir'], 'raw_round_trip');
 const timingScript = await readFile(path.join(import.meta.dirname, 'round_trips.js'), 'utf8');
 const SAMPLES = 15;
 const SAMPLE_MS = 40; // a sample lasts at least this long (the page clock steps by 1 ms)
+const BRIDGE_TURNS = 5; // bare round trip and bridge floor, alternated
+const SETTLE_MS = 2000; // the page and its web process go quiet after the load
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const lastLine = (text) => text.trim().split('\n').at(-1);
 
-// Times one command in the page: its payloads in turn, replies and refusals alike.
-async function timeInPage(program, command, payloads) {
+// Times one command in the page, its payloads in turn. Every call must be answered; a
+// refusal fails the run, except the one `refusal` text when that is what is timed.
+async function timeInPage(program, command, payloads, refusal = null) {
   const script = `${timingScript}
-    const [command, payloads, samples, sampleMs, done] = arguments;
+    const [command, payloads, refusal, samples, sampleMs, done] = arguments;
     const invoke = window.__QUILLMARK_INTERNALS__.invoke;
-    const call = (n) => invoke(command, payloads[n % payloads.length]).catch(() => {});
+    const call = async (n) => {
+      try {
+        await invoke(command, payloads[n % payloads.length]);
+      } catch (error) {
+        if (refusal === null || String(error) !== refusal) throw new Error(String(error));
+        return;
+      }
+      if (refusal !== null) throw new Error('answered where a refusal was expected');
+    };
     (async () => {
       const start = performance.now();
       for (let i = 0; i < 5; i++) await call(i);
       const estimate = Math.max((performance.now() - start) / 5, 0.01);
       const batch = Math.min(200, Math.max(1, Math.ceil(sampleMs / estimate)));
-      done(await roundTrips(call, samples, batch));
-    })();`;
-  return program.executeAsync(script, [command, payloads, SAMPLES, SAMPLE_MS]);
+      done({ times: await roundTrips(call, samples, batch) });
+    })().catch((error) => done({ error: error.message }));`;
+  const result = await program.executeAsync(script, [command, payloads, refusal, SAMPLES, SAMPLE_MS]);
+  if (result.error !== undefined) throw new Error(`${command}: ${result.error}`);
+  return result.times;
 }
 
 async function rawFloor() {
-  const { stdout } = await run(rawRoundTrip, [path.join(import.meta.dirname, 'round_trips.js'), String(SAMPLES * 3), '100']);
+  const { stdout } = await run(rawRoundTrip, [
+    path.join(import.meta.dirname, 'round_trips.js'), String(SAMPLES), '100', String(SETTLE_MS),
+  ]);
   return JSON.parse(lastLine(stdout));
 }
 
@@ -88,13 +104,20 @@ async function oneRun(database) {
   const program = await Program.start({ home });
   try {
     await program.waitForPage();
-    page.bare = median(await timeInPage(program, 'no_such_command', [{}]));
-    raw = median(await rawFloor());
+    await program.executeAsync('setTimeout(arguments[1], arguments[0])', [SETTLE_MS]);
     page.prompts = median(await timeInPage(program, 'get_system_prompts', [{}]));
     for (const c of cases) {
       page[c.name] = median(await timeInPage(program, c.command, c.payloads));
       [floors[c.name]] = await floorsOf(floorFile, options['floor-iterations'], c.name);
     }
+    const bare = [];
+    const rawTurns = [];
+    for (let turn = 0; turn < BRIDGE_TURNS; turn++) {
+      bare.push(median(await timeInPage(program, 'no_such_command', [{}], 'Command no_such_command not found')));
+      rawTurns.push(median(await rawFloor()));
+    }
+    page.bare = median(bare);
+    raw = median(rawTurns);
   } finally {
     await program.stop();
   }
@@ -125,7 +148,7 @@ for (const size of sizes) {
   );
   console.log(`get_system_prompts: ${spread(results.map((r) => r.page.prompts))}`);
   console.log(
-    `\n${'command'.padEnd(30)} ${'page'.padEnd(24)} ${'floor a'.padEnd(24)} ${'floor b alone'.padEnd(24)} ${'page/(raw + 1.3 b)'.padEnd(22)} goal`,
+    `\n${'command'.padEnd(30)} ${'rows'.padEnd(6)} ${'page'.padEnd(24)} ${'floor a'.padEnd(24)} ${'floor b alone'.padEnd(24)} ${'page/(raw + 1.3 b)'.padEnd(22)} goal`,
   );
   let met = true;
   for (const name of Object.keys(results[0].floors)) {
@@ -136,7 +159,7 @@ for (const size of sizes) {
     const ok = median(ratio) <= 1;
     met &&= ok;
     console.log(
-      `${name.padEnd(30)} ${spread(page).padEnd(24)} ${spread(a).padEnd(24)} ${spread(b).padEnd(24)} ${spread(ratio, 2).padEnd(22)} ${ok ? 'met' : 'MISSED'}`,
+      `${name.padEnd(30)} ${String(results[0].floors[name].rows).padEnd(6)} ${spread(page).padEnd(24)} ${spread(a).padEnd(24)} ${spread(b).padEnd(24)} ${spread(ratio, 2).padEnd(22)} ${ok ? 'met' : 'MISSED'}`,
     );
   }
   console.log(`\ngoal: each command <= bridge floor + 1.3 x floor b alone: ${met ? 'all met' : 'some missed'}`);

@@ -2,9 +2,9 @@
 // nothing else, whose native handler replies at once with a fixed text. The page times it
 // with bench/page/round_trips.js, as the page benchmark times the program's bridge, and
 // the program prints the per-call times (milliseconds) as one JSON array and ends. Timing
-// starts half a second after the page has loaded, once the web process has settled.
+// starts `settle` milliseconds after the page has loaded, once the web process has settled.
 //
-//   raw_round_trip ROUND_TRIPS_JS [samples=60] [batch=25]
+//   raw_round_trip ROUND_TRIPS_JS [samples=60] [batch=25] [settle=500]
 
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
@@ -51,6 +51,7 @@ int main(int argc, char** argv) {
   timing << in.rdbuf();
   int samples = argc > 2 ? std::atoi(argv[2]) : 60;
   int batch = argc > 3 ? std::atoi(argv[3]) : 25;
+  int settle_ms = argc > 4 ? std::atoi(argv[4]) : 500;
 
   gtk_init(&argc, &argv);
   GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
@@ -73,7 +74,8 @@ int main(int argc, char** argv) {
                      std::string(kMessage) + "'), " + std::to_string(samples) + ", " +
                      std::to_string(batch) +
                      ").then((times) => window.webkit.messageHandlers.result.postMessage("
-                     "JSON.stringify(times))), 500);\n</script></body></html>";
+                     "JSON.stringify(times))), " +
+                     std::to_string(settle_ms) + ");\n</script></body></html>";
   webkit_web_view_load_html(WEBKIT_WEB_VIEW(view), page.c_str(), "http://localhost/");
   g_main_loop_run(loop);
   return 0;
