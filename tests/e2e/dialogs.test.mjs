@@ -4,7 +4,7 @@ import path from 'node:path';
 import { test } from 'node:test';
 import { promisify } from 'node:util';
 
-import { focusWindow, pressKey, waitForWindow, withProgram } from './harness.mjs';
+import { focusWindow, pressKey, until, waitForWindow, withProgram } from './harness.mjs';
 
 const run = promisify(execFile);
 
@@ -18,14 +18,8 @@ const startCall = (program, cmd, args) =>
     [cmd, args],
   );
 
-async function outcome(program) {
-  for (let i = 0; i < 100; i++) {
-    const settled = await program.execute('return window.__outcome;');
-    if (settled) return settled;
-    await new Promise((resolve) => setTimeout(resolve, 100));
-  }
-  assert.fail('the call did not settle');
-}
+const outcome = (program) =>
+  until('the call to settle', () => program.execute('return window.__outcome;'));
 
 // Real GTK dialogs, asked for by tasks on worker threads and answered with the keyboard.
 test('GTK message and save dialogs answer the task that asked', async (t) => {

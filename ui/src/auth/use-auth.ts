@@ -1,4 +1,5 @@
 import { useContext, useEffect } from "react";
+import { loginPath } from "@/lib/paths";
 import { useStableNavigate } from "@/lib/stable-navigate";
 import { AuthContext } from "./auth-context";
 import { TokenStore } from "./token-store";
@@ -41,7 +42,7 @@ export function useAuth(): UseAuthResult {
     await new TokenStore().clearToken();
     try {
       await logoutMutation.mutateAsync();
-      navigate("/login");
+      navigate(loginPath());
     } catch (error) {
       console.error("Logout error:", error);
     }

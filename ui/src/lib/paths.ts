@@ -1,12 +1,16 @@
 import { generatePath } from "react-router";
 import { typeToSlug, type KnowledgeItemType } from "@/models/knowledge-item-type";
 
+const items = "/items";
+
+// The route table is built from these patterns; `items` is the part the item pages share.
 export const routePatterns = {
   home: "/",
-  itemList: "/items/:item-type?",
-  create: "/items/:item-type/create",
-  view: "/items/:item-type/:id",
-  edit: "/items/:item-type/:id/edit",
+  items,
+  itemList: `${items}/:item-type?`,
+  create: `${items}/:item-type/create`,
+  view: `${items}/:item-type/:id`,
+  edit: `${items}/:item-type/:id/edit`,
   account: "/account",
   settings: "/settings",
   login: "/login",
@@ -29,3 +33,5 @@ export const editItemPath = (type: KnowledgeItemType, id: string) =>
 export const accountPath = () => generatePath(routePatterns.account);
 
 export const settingsPath = () => generatePath(routePatterns.settings);
+
+export const loginPath = () => generatePath(routePatterns.login);

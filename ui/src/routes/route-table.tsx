@@ -1,4 +1,5 @@
 import { Outlet, type RouteObject } from "react-router";
+import { routePatterns } from "@/lib/paths";
 import { LoginPage } from "@/pages/login-page";
 import { NotFoundPage } from "@/pages/not-found-page";
 import {
@@ -12,29 +13,29 @@ import {
 import { ProtectedRoute } from "./protected-route";
 
 export const routeTable: RouteObject[] = [
-  { path: "/login", element: <LoginPage /> },
+  { path: routePatterns.login, element: <LoginPage /> },
   {
     element: <ProtectedRoute />,
     children: [
       {
-        path: "/",
+        path: routePatterns.home,
         element: <Outlet />,
         children: [
           { index: true, element: <DashboardPage /> },
           {
-            path: "items",
+            path: routePatterns.items,
             element: <Outlet />,
             children: [
-              { path: ":item-type?", element: <DashboardPage /> },
-              { path: ":item-type/create", element: <CreateKnowledgeItemPage /> },
-              { path: ":item-type/:id", element: <ViewKnowledgeItemPage /> },
-              { path: ":item-type/:id/edit", element: <EditKnowledgeItemPage /> },
+              { path: routePatterns.itemList, element: <DashboardPage /> },
+              { path: routePatterns.create, element: <CreateKnowledgeItemPage /> },
+              { path: routePatterns.view, element: <ViewKnowledgeItemPage /> },
+              { path: routePatterns.edit, element: <EditKnowledgeItemPage /> },
             ],
           },
         ],
       },
-      { path: "/account", element: <AccountPage /> },
-      { path: "/settings", element: <SettingsPage /> },
+      { path: routePatterns.account, element: <AccountPage /> },
+      { path: routePatterns.settings, element: <SettingsPage /> },
       { path: "*", element: <NotFoundPage /> },
     ],
   },
