@@ -11,7 +11,6 @@
 #include "common/result.h"
 #include "shell/app.h"
 #include "shell/ipc/invoke.h"
-#include "shell/plugins/plugin_commands.h"
 
 namespace quillmark::shell {
 
@@ -25,7 +24,7 @@ struct Plugin {
   std::string name;  // also the command namespace: "plugin:<name>|..."
   // Runs during the build step, in registration order, on the main thread, before any
   // window exists. A failure stops the program. May be empty.
-  std::function<Status(App& app, PluginCommands& commands)> setup;
+  std::function<Status(App& app)> setup;
 };
 
 // The window-event hook. Runs on the main thread; on CloseRequested the window closes
@@ -38,7 +37,7 @@ using SetupHook = std::function<void(App& app)>;
 using ExitHook = std::function<void()>;
 // Takes a back-end command call; false when the name is not a command.
 using InvokeHandler = std::function<bool(Invoke invoke)>;
-// Takes every "plugin:" call in place of the builder's PluginCommands when set.
+// Takes every "plugin:" call; without one, each is answered "Command <name> not found".
 using PluginRoute = std::function<void(Invoke invoke)>;
 
 struct AppBuilder {

@@ -6,9 +6,6 @@
 #include "common/log.h"
 #include "common/paths.h"
 
-#include "shell/plugins/oauth/plugin.h"
-#include "shell/plugins/store/plugin.h"
-#include "shell/plugins/updater/plugin.h"
 #include "shell/single_instance/plugin.h"
 
 namespace quillmark::shell::plugins {
@@ -30,13 +27,16 @@ Status start_log_plugin() {
 void register_plugins(AppBuilder& builder, const PluginCallbacks& callbacks) {
   builder.plugin(
       make_single_instance_plugin(callbacks.on_second_instance, callbacks.post_to_main_thread));
-  builder.plugin(make_oauth_plugin());
-  builder.plugin(make_store_plugin());
-  builder.plugin(make_updater_plugin());
-  builder.plugin({"log", [](App&, PluginCommands&) { return start_log_plugin(); }});
+  // Nothing to start: each sign-in starts its own callback server
+  // (shell/plugins/oauth/callback_server.h), stores open on first use
+  // (shell/plugins/store/store.h) and each update check builds its own updater from the
+  // compiled-in settings (shell/plugins/updater/updater.h).
+  builder.plugin({"oauth", {}});
+  builder.plugin({"store", {}});
+  builder.plugin({"updater", {}});
+  builder.plugin({"log", [](App&) { return start_log_plugin(); }});
   // fs, persisted-scope, clipboard-manager, dialog, shell and opener: the built-in
   // commands reach the page through the builder's plugin route.
-  (void)callbacks;
 }
 
 std::vector<std::string> registered_plugin_names(const AppBuilder& builder) {

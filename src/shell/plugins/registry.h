@@ -2,10 +2,9 @@
 // The shell plugins in their registration order: single-instance, oauth, store, updater,
 // log, fs, persisted-scope, clipboard-manager, dialog, shell, opener.
 //
-// A plugin joins when it is built: its folder provides "shell/plugins/<folder>/plugin.h"
-// (the single-instance facility "shell/single_instance/plugin.h") with
-//   shell::Plugin make_<folder>_plugin(...);
-// One that is not built is absent; nothing stands in for it.
+// Only single-instance (shell/single_instance/plugin.h) and log do anything while the
+// application is built; oauth, store and updater register their names alone. The
+// built-in commands of the rest reach the page through the builder's plugin route.
 
 #include <functional>
 #include <string>
@@ -28,7 +27,7 @@ void register_plugins(AppBuilder& builder, const PluginCallbacks& callbacks);
 // standard output again. Starts once; later calls do nothing.
 Status start_log_plugin();
 
-// The names register_plugins gives, in order; absent plugins are left out.
+// The names register_plugins gives, in order.
 std::vector<std::string> registered_plugin_names(const AppBuilder& builder);
 
 }  // namespace quillmark::shell::plugins

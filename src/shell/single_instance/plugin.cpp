@@ -14,8 +14,7 @@ Plugin make_single_instance_plugin(SecondInstanceCallback callback, MainThreadPo
   // The plugin itself holds the lock and the socket for as long as the program runs.
   auto held = std::make_shared<std::unique_ptr<single_instance::Instance>>();
   return {"single-instance",
-          [callback = std::move(callback), post = std::move(post), held](
-              App& app, PluginCommands&) -> Status {
+          [callback = std::move(callback), post = std::move(post), held](App& app) -> Status {
             QM_TRY_ASSIGN(auto dir, paths::runtime_dir());
             App* running = &app;
             auto acquired = single_instance::acquire(

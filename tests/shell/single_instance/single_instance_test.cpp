@@ -179,7 +179,6 @@ TEST(SingleInstancePlugin, SecondProcessExitsZeroAndTheFirstGetsTheCallback) {
   TempDir dir;
   ::setenv("XDG_RUNTIME_DIR", dir.path().c_str(), 1);
   NoWindowsApp app;
-  PluginCommands commands;
   Inbox inbox;
   auto receiver = inbox.receiver();
   Plugin plugin = make_single_instance_plugin(
@@ -188,7 +187,7 @@ TEST(SingleInstancePlugin, SecondProcessExitsZeroAndTheFirstGetsTheCallback) {
       },
       [](std::function<void()> task) { task(); });
   EXPECT_EQ(plugin.name, "single-instance");
-  ASSERT_TRUE(plugin.setup(app, commands));
+  ASSERT_TRUE(plugin.setup(app));
   // The plugin keeps the instance: its lock stays taken once the setup has returned.
   int probe = ::open((dir.path() / kLockName).c_str(), O_RDWR | O_CLOEXEC);
   ASSERT_GE(probe, 0);
@@ -199,8 +198,7 @@ TEST(SingleInstancePlugin, SecondProcessExitsZeroAndTheFirstGetsTheCallback) {
       {
         in_forked_child = true;
         NoWindowsApp second;
-        PluginCommands none;
-        (void)make_single_instance_plugin(nullptr).setup(second, none);
+        (void)make_single_instance_plugin(nullptr).setup(second);
         std::_Exit(3);  // not reached: a second start ends in setup
       },
       ::testing::ExitedWithCode(0), "");

@@ -66,7 +66,7 @@ void GtkShellApp::exit(int code) {
 void GtkShellApp::start_plugins() {
   for (auto& plugin : builder_.plugins) {
     if (!plugin.setup) continue;
-    auto started = plugin.setup(*this, plugin_commands_);
+    auto started = plugin.setup(*this);
     if (!started) {
       fatal("error while running Quillmark application: " +
             std::move(started).error().context("plugin " + plugin.name).chain());
@@ -190,17 +190,14 @@ void GtkShellApp::receive_call(WebKitWebView* web_view, Invoke invoke) {
 }
 
 void GtkShellApp::route(Invoke invoke) {
-  if (is_plugin_command(invoke.command)) {
-    if (builder_.plugin_route) {
-      builder_.plugin_route(std::move(invoke));
-    } else {
-      plugin_commands_.route(std::move(invoke));
-    }
+  if (is_plugin_command(invoke.command) && builder_.plugin_route) {
+    builder_.plugin_route(std::move(invoke));
     return;
   }
   auto responder = invoke.responder;
   std::string name = invoke.command;
-  if (!builder_.invoke_handler || !builder_.invoke_handler(std::move(invoke))) {
+  if (is_plugin_command(name) || !builder_.invoke_handler ||
+      !builder_.invoke_handler(std::move(invoke))) {
     responder.reject(command_not_found(name));
   }
 }

@@ -74,7 +74,6 @@ class GtkShellApp final : public App, public std::enable_shared_from_this<GtkShe
   std::unique_ptr<Dialogs> dialogs_;
   std::unique_ptr<Opener> opener_;
   std::unique_ptr<Clipboard> clipboard_;
-  PluginCommands plugin_commands_;
 
   WebKitWebContext* web_context_ = nullptr;
   std::shared_ptr<GtkShellWindow> main_window_;
