@@ -11,9 +11,9 @@
 #include "shell/ipc/bridge_script.h"
 #include "shell/ipc/envelope.h"
 #include "shell/navigation/navigation_policy.h"
-#include "shell/platform/gtk/app_cookie_script.h"
 #include "shell/platform/gtk/gtk_app.h"
 #include "shell/platform/gtk/page_downloads.h"
+#include "shell/platform/gtk/page_scripts/app_cookies_js.h"
 #include "shell/platform/main_thread.h"
 
 namespace quillmark::shell::platform {

@@ -1,11 +1,12 @@
-#include "shell/platform/gtk/app_cookie_script.h"
-
-namespace quillmark::shell::platform {
-
+// WebKit treats a document outside http(s) and file as cookie-averse: document.cookie of
+// app://localhost reads empty and drops every write, whatever the cookie manager's policy.
+// This page script gives the app origin a cookie jar of its own, kept in the origin's local
+// storage (which the web view persists), so cookies the interface sets outlive a restart.
+//
 // Persistent cookies (Max-Age, else Expires) go to local storage; session cookies live in
 // memory for the page's life. Path, Domain and the other attributes play no part: the
 // origin has one document.
-const std::string_view kAppCookieScript = R"js((() => {
+(() => {
   if (location.protocol !== 'app:') return;
   const storageKey = '__quillmark_cookies';
   const session = new Map();
@@ -61,6 +62,4 @@ const std::string_view kAppCookieScript = R"js((() => {
       }
     },
   });
-})();)js";
-
-}  // namespace quillmark::shell::platform
+})();
