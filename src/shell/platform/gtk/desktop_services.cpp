@@ -12,7 +12,7 @@ class GtkOpener final : public Opener {
   Status open_url(const std::string& url) override {
     std::string failure;
     run_on_main_thread([&] {
-      GError* error = nullptr;
+      g_autoptr(GError) error = nullptr;
       if (!g_app_info_launch_default_for_uri(url.c_str(), nullptr, &error)) {
         failure = error ? error->message : "no handler";
         // GLib's words for a desktop without a handler for the scheme (no web browser).
@@ -20,7 +20,6 @@ class GtkOpener final : public Opener {
           const std::string scheme = url.substr(0, url.find(':'));
           failure += " (no application is set to open " + scheme + " addresses)";
         }
-        g_clear_error(&error);
       }
     });
     if (!failure.empty()) return Error(failure).context("Failed to open " + url);

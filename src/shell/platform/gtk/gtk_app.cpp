@@ -134,11 +134,10 @@ void GtkShellApp::create_main_window() {
 
   const Icon& icon = context_.default_window_icon;
   if (icon.rgba.size() == std::size_t{icon.width} * icon.height * 4 && icon.width > 0) {
-    GdkPixbuf* pixbuf = gdk_pixbuf_new_from_data(
+    g_autoptr(GdkPixbuf) pixbuf = gdk_pixbuf_new_from_data(
         icon.rgba.data(), GDK_COLORSPACE_RGB, TRUE, 8, static_cast<int>(icon.width),
         static_cast<int>(icon.height), static_cast<int>(icon.width * 4), nullptr, nullptr);
     gtk_window_set_icon(window, pixbuf);
-    g_object_unref(pixbuf);
   }
 
   WebKitWebView* web_view = create_web_view(*this, web_context_);

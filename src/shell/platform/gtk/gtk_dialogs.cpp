@@ -55,7 +55,7 @@ class GtkDialogs final : public Dialogs {
     run_on_main_thread([&] {
       auto action =
           options.directory ? GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER : GTK_FILE_CHOOSER_ACTION_OPEN;
-      GtkFileChooserNative* chooser =
+      g_autoptr(GtkFileChooserNative) chooser =
           gtk_file_chooser_native_new(options.title.c_str(), parent_(), action, nullptr, nullptr);
       GtkFileChooser* files = GTK_FILE_CHOOSER(chooser);
       gtk_file_chooser_set_select_multiple(files, options.multiple);
@@ -79,7 +79,6 @@ class GtkDialogs final : public Dialogs {
         g_slist_free_full(names, g_free);
         if (!paths.empty()) picked = std::move(paths);
       }
-      g_object_unref(chooser);
     });
     return picked;
   }
@@ -87,7 +86,7 @@ class GtkDialogs final : public Dialogs {
   std::optional<std::filesystem::path> save(const FileDialogOptions& options) override {
     std::optional<std::filesystem::path> picked;
     run_on_main_thread([&] {
-      GtkFileChooserNative* chooser = gtk_file_chooser_native_new(
+      g_autoptr(GtkFileChooserNative) chooser = gtk_file_chooser_native_new(
           options.title.c_str(), parent_(), GTK_FILE_CHOOSER_ACTION_SAVE, nullptr, nullptr);
       GtkFileChooser* files = GTK_FILE_CHOOSER(chooser);
       gtk_file_chooser_set_do_overwrite_confirmation(files, TRUE);
@@ -100,12 +99,9 @@ class GtkDialogs final : public Dialogs {
         if (path.has_filename()) gtk_file_chooser_set_current_name(files, path.filename().c_str());
       }
       if (gtk_native_dialog_run(GTK_NATIVE_DIALOG(chooser)) == GTK_RESPONSE_ACCEPT) {
-        if (char* name = gtk_file_chooser_get_filename(files)) {
-          picked = std::filesystem::path(name);
-          g_free(name);
-        }
+        g_autofree char* name = gtk_file_chooser_get_filename(files);
+        if (name) picked = std::filesystem::path(name);
       }
-      g_object_unref(chooser);
     });
     return picked;
   }

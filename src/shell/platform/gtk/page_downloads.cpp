@@ -19,14 +19,13 @@ gboolean on_decide_destination(WebKitDownload* download, gchar* suggested_name, 
     return TRUE;
   }
   auto absolute = std::filesystem::absolute(*picked);
-  gchar* uri = g_filename_to_uri(absolute.c_str(), nullptr, nullptr);
+  g_autofree gchar* uri = g_filename_to_uri(absolute.c_str(), nullptr, nullptr);
   if (!uri) {
     webkit_download_cancel(download);
     return TRUE;
   }
   webkit_download_set_allow_overwrite(download, TRUE);
   webkit_download_set_destination(download, uri);
-  g_free(uri);
   return TRUE;
 }
 

@@ -30,9 +30,9 @@ constexpr std::string_view kPlaceholderPage =
 // --- app:// -----------------------------------------------------------------------------
 
 void finish_request(WebKitURISchemeRequest* request, const assets::AssetResponse& answer) {
-  GBytes* bytes = g_bytes_new(answer.body.data(), answer.body.size());
-  GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
-  WebKitURISchemeResponse* response =
+  g_autoptr(GBytes) bytes = g_bytes_new(answer.body.data(), answer.body.size());
+  g_autoptr(GInputStream) stream = g_memory_input_stream_new_from_bytes(bytes);
+  g_autoptr(WebKitURISchemeResponse) response =
       webkit_uri_scheme_response_new(stream, static_cast<gint64>(answer.body.size()));
   webkit_uri_scheme_response_set_status(response, static_cast<guint>(answer.status), nullptr);
   SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
@@ -44,9 +44,6 @@ void finish_request(WebKitURISchemeRequest* request, const assets::AssetResponse
   }
   webkit_uri_scheme_response_set_http_headers(response, headers);  // takes the headers
   webkit_uri_scheme_request_finish_with_response(request, response);
-  g_object_unref(response);
-  g_object_unref(stream);
-  g_bytes_unref(bytes);
 }
 
 Result<assets::AssetResponse> answer_request(const Context& context, const std::string& uri) {
@@ -64,13 +61,13 @@ void on_app_request(WebKitURISchemeRequest* request, gpointer data) {
   auto& app = *static_cast<GtkShellApp*>(data);
   WebKitWebView* requester = webkit_uri_scheme_request_get_web_view(request);
   if (requester != app.main_web_view()) {
-    GError* error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_PERMISSION_DENIED,
-                                        "only the main window is served");
+    g_autoptr(GError) error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_PERMISSION_DENIED,
+                                                  "only the main window is served");
     webkit_uri_scheme_request_finish_error(request, error);
-    g_error_free(error);
     return;
   }
-  // Decompressing the larger files takes a moment: do it off the main thread.
+  // Decompressing the larger files takes a moment: do it off the main thread. The request
+  // is held by hand across the threads so that its last reference goes on the main thread.
   g_object_ref(request);
   std::string uri = webkit_uri_scheme_request_get_uri(request);
   const Context* context = &app.context();
@@ -81,10 +78,9 @@ void on_app_request(WebKitURISchemeRequest* request, gpointer data) {
         finish_request(request, answer.value());
       } else {
         log::error(kTarget, answer.error().chain());
-        GError* error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND,
-                                            answer.error().outermost().c_str());
+        g_autoptr(GError) error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND,
+                                                      answer.error().outermost().c_str());
         webkit_uri_scheme_request_finish_error(request, error);
-        g_error_free(error);
       }
       g_object_unref(request);
     });
@@ -98,10 +94,9 @@ WebKitWebView* on_create_web_view(WebKitAutomationSession*, gpointer data) {
 }
 
 void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, gpointer data) {
-  WebKitApplicationInfo* info = webkit_application_info_new();
+  g_autoptr(WebKitApplicationInfo) info = webkit_application_info_new();
   webkit_application_info_set_name(info, "Quillmark");
   webkit_automation_session_set_application_info(session, info);
-  webkit_application_info_unref(info);
   g_signal_connect(session, "create-web-view", G_CALLBACK(on_create_web_view), data);
 }
 
@@ -156,9 +151,8 @@ struct PendingReply {
 
   static void send_value(WebKitScriptMessageReply* reply, JSCContext* js,
                          const std::string& envelope) {
-    JSCValue* value = jsc_value_new_string(js, envelope.c_str());
+    g_autoptr(JSCValue) value = jsc_value_new_string(js, envelope.c_str());
     webkit_script_message_reply_return_value(reply, value);
-    g_object_unref(value);
   }
 };
 
@@ -170,16 +164,14 @@ gboolean on_call(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessa
     pending->send(ipc::encode_error_reply("malformed IPC message"));
     return TRUE;
   }
-  char* text = jsc_value_to_string(message);
+  g_autofree char* text = jsc_value_to_string(message);
   auto body = ipc::strip_call_key(text, call_key());
   if (!body) {
-    g_free(text);
     log::warn(kTarget, "Refused an IPC call from a frame other than the application's top frame");
     pending->send(ipc::encode_error_reply(body.error().outermost()));
     return TRUE;
   }
   auto call = ipc::parse_call_message(*body);
-  g_free(text);
   if (!call) {
     pending->send(ipc::encode_error_reply(call.error().outermost()));
     return TRUE;
@@ -257,11 +249,10 @@ WebKitWebContext* create_web_context(GtkShellApp& app) {
   std::string data_dir, cache_dir;
   if (auto dir = paths::app_data_dir()) data_dir = (dir.value() / "webview").string();
   if (auto dir = paths::app_cache_dir()) cache_dir = (dir.value() / "webview").string();
-  WebKitWebsiteDataManager* data = webkit_website_data_manager_new(
+  g_autoptr(WebKitWebsiteDataManager) data = webkit_website_data_manager_new(
       "base-data-directory", data_dir.empty() ? nullptr : data_dir.c_str(), "base-cache-directory",
       cache_dir.empty() ? nullptr : cache_dir.c_str(), nullptr);
   WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(data);
-  g_object_unref(data);
 
   webkit_web_context_register_uri_scheme(context, "app", on_app_request, &app, nullptr);
   WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
@@ -278,18 +269,17 @@ WebKitWebContext* create_web_context(GtkShellApp& app) {
 }
 
 WebKitWebView* create_web_view(GtkShellApp& app, WebKitWebContext* context) {
-  WebKitUserContentManager* content = webkit_user_content_manager_new();
+  g_autoptr(WebKitUserContentManager) content = webkit_user_content_manager_new();
   // The bridge first: the page scripts build on window.__QUILLMARK_INTERNALS__.
   std::string bridge = ipc::bridge_script(call_key());
   std::vector<std::string_view> scripts{bridge, kAppCookieScript};
   scripts.insert(scripts.end(), app.context().page_scripts.begin(),
                  app.context().page_scripts.end());
   for (std::string_view text : scripts) {
-    WebKitUserScript* script =
+    g_autoptr(WebKitUserScript) script =
         webkit_user_script_new(std::string(text).c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                                WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
     webkit_user_content_manager_add_script(content, script);
-    webkit_user_script_unref(script);
   }
   std::string signal =
       "script-message-with-reply-received::" + std::string(ipc::kMessageHandlerName);
@@ -300,7 +290,6 @@ WebKitWebView* create_web_view(GtkShellApp& app, WebKitWebContext* context) {
   auto* web_view = WEBKIT_WEB_VIEW(
       g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager", content,
                    "is-controlled-by-automation", app.automation() ? TRUE : FALSE, nullptr));
-  g_object_unref(content);
 
   WebKitSettings* settings = webkit_web_view_get_settings(web_view);
   webkit_settings_set_enable_developer_extras(settings, FALSE);
