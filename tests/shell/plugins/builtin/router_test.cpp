@@ -1,4 +1,4 @@
-#include "shell/builtin_plugins/router_fixture.h"
+#include "shell/plugins/builtin/router_fixture.h"
 
 namespace quillmark::shell::plugins {
 namespace {

@@ -9,8 +9,8 @@
 #include <atomic>
 #include <thread>
 
-#include "shell/builtin_plugins/router_fixture.h"
 #include "shell/plugins/builtin/link_free_open.h"
+#include "shell/plugins/builtin/router_fixture.h"
 
 namespace quillmark::shell::plugins {
 namespace {
