@@ -36,7 +36,8 @@ std::size_t live_threads_down_to(std::size_t expected) {
   return live_threads();
 }
 
-// live_threads() before a test's own connections.
+// live_threads() before a test's own connections. It may still count a thread of an earlier
+// test that has been joined but not yet left the list, so the checks ask for at most it.
 std::size_t live_threads_at_start() { return live_threads(); }
 
 Connection connect() {
@@ -126,7 +127,7 @@ TEST(ConnectionTest, OpenFailureIsSqlitesMessage) {
     ASSERT_FALSE(connection.ok());
     EXPECT_EQ(connection.error().chain(), c.message);
   }
-  EXPECT_EQ(live_threads_down_to(threads_before), threads_before);
+  EXPECT_LE(live_threads_down_to(threads_before), threads_before);
 }
 
 TEST(ConnectionTest, LastHandleGoneLeavesNoThreadBehind) {
@@ -141,7 +142,7 @@ TEST(ConnectionTest, LastHandleGoneLeavesNoThreadBehind) {
     open.clear();
     EXPECT_EQ(live_threads(), threads_before + kOpen) << "copies keep their workers";
   }
-  EXPECT_EQ(live_threads_down_to(threads_before), threads_before) << "every thread has ended";
+  EXPECT_LE(live_threads_down_to(threads_before), threads_before) << "every thread has ended";
 }
 
 TEST(ConnectionTest, DroppedConnectionIsClosedAndTheNextOneHasAThreadOfItsOwn) {
@@ -217,7 +218,7 @@ TEST(ConnectionTest, ConcurrentWritersAndReadersLoseNoRow) {
                      "SELECT CAST(count(*) AS TEXT) FROM projects WHERE user_id LIKE "
                      "'concurrent-%'"),
             std::to_string(kWriters * kRowsEach));
-  EXPECT_EQ(live_threads_down_to(threads_before + 1), threads_before + 1);
+  EXPECT_LE(live_threads_down_to(threads_before + 1), threads_before + 1);
 }
 
 TEST(ConnectionTest, VectorExtensionOnARepositoryConnection) {

@@ -10,7 +10,6 @@ namespace quillmark::commands::knowledge_item {
 namespace {
 
 using contracts::KnowledgeItemFilters;
-using db::KnowledgeItemsRepository;
 
 struct GetItemsArgs {
   std::string user_id;
@@ -34,8 +33,7 @@ const json::FieldTable<ByEmbeddingStatusArgs> kByEmbeddingStatusArgs{
 
 Result<dispatch::Reply> get_knowledge_items(const db::DatabaseLocation& database,
                                             const GetItemsArgs& args) {
-  QM_TRY_ASSIGN_CONTEXT(auto repository, KnowledgeItemsRepository::open(database),
-                        kRepositoryOpenFailed);
+  QM_TRY_ASSIGN(auto repository, open_repository(database));
   QM_TRY_ASSIGN_CONTEXT(auto rows,
                         repository.find_many(args.user_id, args.limit, args.offset, args.filters),
                         "Failed to find many KnowledgeItems.");
@@ -46,8 +44,7 @@ Result<dispatch::Reply> get_knowledge_items(const db::DatabaseLocation& database
 
 Result<dispatch::Reply> get_knowledge_items_count(const db::DatabaseLocation& database,
                                                   const UserArgs& args) {
-  QM_TRY_ASSIGN_CONTEXT(auto repository, KnowledgeItemsRepository::open(database),
-                        kRepositoryOpenFailed);
+  QM_TRY_ASSIGN(auto repository, open_repository(database));
   QM_TRY_ASSIGN_CONTEXT(auto count, repository.count(args.user_id),
                         "Failed to count knowledge items.");
   return dispatch::Reply::compact_text(std::to_string(count));
@@ -55,8 +52,7 @@ Result<dispatch::Reply> get_knowledge_items_count(const db::DatabaseLocation& da
 
 Result<dispatch::Reply> get_knowledge_items_by_embedding_status(
     const db::DatabaseLocation& database, const ByEmbeddingStatusArgs& args) {
-  QM_TRY_ASSIGN_CONTEXT(auto repository, KnowledgeItemsRepository::open(database),
-                        kRepositoryOpenFailed);
+  QM_TRY_ASSIGN(auto repository, open_repository(database));
   QM_TRY_ASSIGN_CONTEXT(auto rows, repository.find_by_embedding_status(args.user_id, args.status),
                         "Failed to find knowledge items by embedding status.");
   QM_TRY_ASSIGN_CONTEXT(auto items, contracts::knowledge_items_from_models(std::move(rows)),

@@ -15,23 +15,20 @@ namespace quillmark::commands::knowledge_item {
 namespace {
 
 using contracts::CreateKnowledgeItemRequest;
-using db::KnowledgeItemsRepository;
 
 Result<dispatch::Reply> create_knowledge_item(const db::DatabaseLocation& database,
                                               const RequestArgs<CreateKnowledgeItemRequest>& args) {
   // The row is complete before a connection is opened.
   std::int64_t now = db::now_unix_seconds();
   auto model = knowledge_item_model_from_request(args.request, contracts::new_uuid_v7(), now);
-  QM_TRY_ASSIGN_CONTEXT(auto repository, KnowledgeItemsRepository::open(database),
-                        kRepositoryOpenFailed);
+  QM_TRY_ASSIGN(auto repository, open_repository(database));
   QM_TRY_CONTEXT(repository.insert(model), "Failed to insert knowledge item into database");
   return dispatch::Reply::null();
 }
 
 Result<dispatch::Reply> get_knowledge_item(const db::DatabaseLocation& database,
                                            const UserItemArgs& args) {
-  QM_TRY_ASSIGN_CONTEXT(auto repository, KnowledgeItemsRepository::open(database),
-                        kRepositoryOpenFailed);
+  QM_TRY_ASSIGN(auto repository, open_repository(database));
   QM_TRY_ASSIGN_CONTEXT(auto found, repository.find_by_id(args.user_id, args.id),
                         "Failed to find knowledge item by id.");
   if (!found) return dispatch::Reply::null();
@@ -42,16 +39,14 @@ Result<dispatch::Reply> get_knowledge_item(const db::DatabaseLocation& database,
 
 Result<dispatch::Reply> delete_knowledge_item(const db::DatabaseLocation& database,
                                               const UserItemArgs& args) {
-  QM_TRY_ASSIGN_CONTEXT(auto repository, KnowledgeItemsRepository::open(database),
-                        kRepositoryOpenFailed);
+  QM_TRY_ASSIGN(auto repository, open_repository(database));
   QM_TRY_CONTEXT(repository.remove(args.user_id, args.id), "Failed to delete knowledge item.");
   return dispatch::Reply::null();
 }
 
 Result<dispatch::Reply> get_knowledge_item_with_file(const db::DatabaseLocation& database,
                                                      const UserItemArgs& args) {
-  QM_TRY_ASSIGN_CONTEXT(auto repository, KnowledgeItemsRepository::open(database),
-                        kRepositoryOpenFailed);
+  QM_TRY_ASSIGN(auto repository, open_repository(database));
   QM_TRY_ASSIGN_CONTEXT(auto found, repository.find_by_id_with_file(args.user_id, args.id),
                         "Failed to find knowledge item by id.");
   if (!found) return dispatch::Reply::null();

@@ -27,8 +27,7 @@ Result<KnowledgeItemModel> find_users_item(KnowledgeItemsRepository& repository,
 Result<dispatch::Reply> update_knowledge_item(const db::DatabaseLocation& database,
                                               const RequestArgs<UpdateKnowledgeItemRequest>& args) {
   const UpdateKnowledgeItemRequest& request = args.request;
-  QM_TRY_ASSIGN_CONTEXT(auto repository, KnowledgeItemsRepository::open(database),
-                        kRepositoryOpenFailed);
+  QM_TRY_ASSIGN(auto repository, open_repository(database));
   QM_TRY_ASSIGN(KnowledgeItemModel model, find_users_item(repository, request.user_id, request.id));
   QM_TRY_CONTEXT(apply_knowledge_item_update(model, request),
                  "Failed to apply updates to knowledge item.");
@@ -40,8 +39,7 @@ Result<dispatch::Reply> update_knowledge_item(const db::DatabaseLocation& databa
 
 Result<dispatch::Reply> toggle_knowledge_item_as_favourite(const db::DatabaseLocation& database,
                                                            const UserItemArgs& args) {
-  QM_TRY_ASSIGN_CONTEXT(auto repository, KnowledgeItemsRepository::open(database),
-                        kRepositoryOpenFailed);
+  QM_TRY_ASSIGN(auto repository, open_repository(database));
   QM_TRY_ASSIGN(KnowledgeItemModel model, find_users_item(repository, args.user_id, args.id));
   model.is_favourite = !model.is_favourite;
   QM_TRY_CONTEXT(repository.update(model), "Failed to update knowledge item.");

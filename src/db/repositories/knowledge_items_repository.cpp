@@ -2,7 +2,7 @@
 
 #include "common/log.h"
 #include "db/repositories/files_repository.h"
-#include "db/repositories/first_row.h"
+#include "db/repositories/knowledge_item_columns.h"
 #include "db/repositories/row_debug.h"
 #include "db/repositories/value_helpers.h"
 #include "db/utils/repository_call.h"
@@ -16,29 +16,20 @@ using contracts::KnowledgeItemModel;
 
 constexpr std::string_view kTarget = kKnowledgeItemsTarget;
 
-constexpr std::string_view kInsertSql =
-    "INSERT INTO knowledge_items (\n"
-    "            id, user_id, title, content, content_hash, knowledge_item_type, content_format,\n"
-    "            source, source_type, metadata, is_favourite, created_at, updated_at,\n"
-    "            embedding_status, file_id, project_id\n"
-    "        ) VALUES (\n"
-    "            ?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16\n"
-    "        )";
+namespace columns = knowledge_item_columns;
 
-constexpr std::string_view kUpdateSql =
-    "UPDATE knowledge_items SET\n"
-    "            title = ?1, content = ?2, content_hash = ?3,\n"
-    "            content_format = ?4, source = ?5, source_type = ?6, metadata = ?7,\n"
-    "            is_favourite = ?8, updated_at = ?9, embedding_status = ?10, file_id = ?11,\n"
-    "            project_id = ?12\n"
-    "         WHERE id = ?13";
+// The statements keep the layout they are logged with.
+const std::string kInsertSql =
+    "INSERT INTO knowledge_items (\n            " + columns::list("", "            ", {6, 12}) +
+    "\n        ) VALUES (\n            " + columns::placeholders() + "\n        )";
 
-constexpr std::string_view kWithFileSelect =
-    "SELECT\n"
-    "           ki.id, ki.user_id, ki.title, ki.content, ki.content_hash,\n"
-    "           ki.knowledge_item_type, ki.content_format, ki.source, ki.source_type,\n"
-    "           ki.metadata, ki.is_favourite, ki.created_at, ki.updated_at,\n"
-    "           ki.embedding_status, ki.file_id, ki.project_id,\n"
+const std::string kUpdateSql =
+    "UPDATE knowledge_items SET\n            " + columns::assignments("            ", {2, 6, 10}) +
+    "\n         WHERE id = ?" + std::to_string(columns::updated_count() + 1);
+
+const std::string kWithFileSelect =
+    "SELECT\n           " + columns::list("ki.", "           ", {4, 8, 12}) +
+    ",\n"
     "           f.id, f.original_name, f.file_path, f.file_type, f.file_size,\n"
     "           f.mime_type, f.hash, f.created_at, f.updated_at, f.sync_status, f.cloud_url\n"
     "         FROM knowledge_items ki\n"
@@ -80,25 +71,12 @@ std::string join(const std::vector<std::string>& parts, std::string_view separat
 
 }  // namespace
 
+const std::string kKnowledgeItemsBaseSelect = "SELECT \n            " +
+                                              columns::list("", "            ", {6, 12}) +
+                                              "\n         FROM knowledge_items";
+
 Result<KnowledgeItemModel> map_knowledge_item_row(const Statement& row) {
-  KnowledgeItemModel model;
-  QM_TRY_ASSIGN(model.id, row.column_text(0));
-  QM_TRY_ASSIGN(model.user_id, row.column_text(1));
-  QM_TRY_ASSIGN(model.title, row.column_text(2));
-  QM_TRY_ASSIGN(model.content, row.column_text(3));
-  QM_TRY_ASSIGN(model.content_hash, row.column_text(4));
-  QM_TRY_ASSIGN(model.knowledge_item_type, row.column_text(5));
-  QM_TRY_ASSIGN(model.content_format, row.column_optional_text(6));
-  QM_TRY_ASSIGN(model.source, row.column_optional_text(7));
-  QM_TRY_ASSIGN(model.source_type, row.column_optional_text(8));
-  QM_TRY_ASSIGN(model.metadata, row.column_optional_text(9));
-  QM_TRY_ASSIGN(model.is_favourite, row.column_bool(10));
-  QM_TRY_ASSIGN(model.created_at, row.column_int64(11));
-  QM_TRY_ASSIGN(model.updated_at, row.column_int64(12));
-  QM_TRY_ASSIGN(model.embedding_status, row.column_text(13));
-  QM_TRY_ASSIGN(model.file_id, row.column_optional_text(14));
-  QM_TRY_ASSIGN(model.project_id, row.column_optional_text(15));
-  return model;
+  return columns::read(row);
 }
 
 FindManyQuery build_find_many_query(const std::string& user_id, std::optional<std::uint64_t> limit,
@@ -215,26 +193,8 @@ Status KnowledgeItemsRepository::insert(const KnowledgeItemModel& model) {
   return connection_
       .call([&](sqlite3* db) -> Status {
         log::debug(kTarget, "Attempting to insert knowledge_item: " + contracts::debug_text(model));
-        std::vector<Value> values{
-            model.id,
-            model.user_id,
-            model.title,
-            model.content,
-            model.content_hash,
-            model.knowledge_item_type,
-            optional_text_value(model.content_format),
-            optional_text_value(model.source),
-            optional_text_value(model.source_type),
-            optional_text_value(model.metadata),
-            bool_value(model.is_favourite),
-            integer_value(model.created_at),
-            integer_value(model.updated_at),
-            model.embedding_status,
-            optional_text_value(model.file_id),
-            optional_text_value(model.project_id),
-        };
-        QM_TRY(
-            execute_write(db, kTarget, kInsertSql, values, "knowledge_item insert successful, "));
+        QM_TRY(execute_write(db, kTarget, kInsertSql, columns::values(model),
+                             "knowledge_item insert successful, "));
         return {};
       })
       .context("Failed to execute insert");
@@ -277,23 +237,8 @@ Status KnowledgeItemsRepository::update(KnowledgeItemModel& model) {
   return connection_
       .call([model](sqlite3* db) -> Status {
         log::debug(kTarget, "Executing update for knowledge_item: " + contracts::debug_text(model));
-        std::vector<Value> values{
-            model.title,
-            model.content,
-            model.content_hash,
-            optional_text_value(model.content_format),
-            optional_text_value(model.source),
-            optional_text_value(model.source_type),
-            optional_text_value(model.metadata),
-            bool_value(model.is_favourite),
-            integer_value(model.updated_at),
-            model.embedding_status,
-            optional_text_value(model.file_id),
-            optional_text_value(model.project_id),
-            model.id,
-        };
-        QM_TRY(
-            execute_write(db, kTarget, kUpdateSql, values, "knowledge_item update successful, "));
+        QM_TRY(execute_write(db, kTarget, kUpdateSql, columns::update_values(model),
+                             "knowledge_item update successful, "));
         return {};
       })
       .context("Failed to execute update");

@@ -22,13 +22,9 @@ namespace quillmark::db {
 inline constexpr std::string_view kKnowledgeItemsTarget =
     "db::repositories::knowledge_items_repository";
 
-// The sixteen columns every knowledge-item read selects, in the model's field order.
-inline constexpr std::string_view kKnowledgeItemsBaseSelect =
-    "SELECT \n"
-    "            id, user_id, title, content, content_hash, knowledge_item_type, content_format,\n"
-    "            source, source_type, metadata, is_favourite, created_at, updated_at,\n"
-    "            embedding_status, file_id, project_id\n"
-    "         FROM knowledge_items";
+// The sixteen columns every knowledge-item read selects, in the model's field order
+// (knowledge_item_columns.h).
+extern const std::string kKnowledgeItemsBaseSelect;
 
 // Columns 0 to 15 of a row to the model; the first column that cannot be read fails it.
 Result<contracts::KnowledgeItemModel> map_knowledge_item_row(const Statement& row);

@@ -1,7 +1,6 @@
 #include "db/repositories/projects_repository.h"
 
 #include "common/log.h"
-#include "db/repositories/first_row.h"
 #include "db/repositories/row_debug.h"
 #include "db/repositories/value_helpers.h"
 #include "db/utils/repository_call.h"

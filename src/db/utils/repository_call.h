@@ -1,10 +1,12 @@
 #pragma once
-// The logging that every repository operation shares: the statement text before a read,
-// the changed-row count after a write, and SQLite's message when a write fails.
+// The steps every repository operation shares: a read logs its statement, then prepares
+// and binds it; a write prepares and binds, then logs the changed-row count, or SQLite's
+// message when it fails.
 
 #include <sqlite3.h>
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -27,26 +29,34 @@ void log_raw_sqlite_error(std::string_view target, const Error& error);
 Result<std::int64_t> execute_write(sqlite3* db, std::string_view target, std::string_view sql,
                                    const std::vector<Value>& values, std::string_view success_text);
 
-// Prepares `sql` after logging it, binds `values` and maps every row.
+// How every read starts: the debug record "<log_prefix><sql>", then `sql` prepared with
+// `values` bound (?1..?n, the count must match).
+Result<Statement> prepare_read(sqlite3* db, std::string_view target, std::string_view sql,
+                               const std::vector<Value>& values,
+                               std::string_view log_prefix = "Executing query: ");
+
+// A read that maps every row.
 template <class T, class F>
 Result<std::vector<T>> query_rows(sqlite3* db, std::string_view target, std::string_view sql,
                                   const std::vector<Value>& values, F&& map,
                                   std::string_view log_prefix = "Executing query: ") {
-  log_statement(target, sql, log_prefix);
-  QM_TRY_ASSIGN(Statement statement, Statement::prepare(db, sql));
-  QM_TRY(statement.bind_all(values));
+  QM_TRY_ASSIGN(Statement statement, prepare_read(db, target, sql, values, log_prefix));
   return statement.map_rows<T>(std::forward<F>(map));
 }
 
-// Like query_rows, for the first row only; no row at all is an error.
+// A read of the first row only; no row at all is an error.
 template <class T, class F>
 Result<T> query_one(sqlite3* db, std::string_view target, std::string_view sql,
                     const std::vector<Value>& values, F&& map,
                     std::string_view log_prefix = "Executing query: ") {
-  log_statement(target, sql, log_prefix);
-  QM_TRY_ASSIGN(Statement statement, Statement::prepare(db, sql));
-  QM_TRY(statement.bind_all(values));
+  QM_TRY_ASSIGN(Statement statement, prepare_read(db, target, sql, values, log_prefix));
   return statement.map_one<T>(std::forward<F>(map));
 }
+
+// A read of the first row only: the statement standing on it, or nothing when the query
+// gives no row.
+Result<std::optional<Statement>> first_row(sqlite3* db, std::string_view target,
+                                           std::string_view sql, const std::vector<Value>& values,
+                                           std::string_view log_prefix = "Executing query: ");
 
 }  // namespace quillmark::db

@@ -58,9 +58,11 @@ std::size_t threads_besides_idle_tasks() {
 
 class ConnectionLifecycle : public ::testing::Test {
  protected:
+  // The baseline may count a thread that has been joined but not yet left the list: a
+  // connection thread left behind keeps the count above it for good.
   void SetUp() override {
-    baseline_ = threads_besides_idle_tasks();  // each test runs in a process of its own
-    KbEnvironment::get();                      // the database's start-up
+    baseline_ = threads_besides_idle_tasks();
+    KbEnvironment::get();  // the database's start-up
     expect_nothing_left("start-up");
   }
 
@@ -70,7 +72,7 @@ class ConnectionLifecycle : public ::testing::Test {
   void expect_nothing_left(const std::string& after) {
     EXPECT_EQ(database_descriptors(), std::vector<std::string>{}) << "after " << after;
     EXPECT_EQ(files_beside_database(), std::vector<std::string>{}) << "after " << after;
-    EXPECT_TRUE(eventually([this] { return threads_besides_idle_tasks() == baseline_; }))
+    EXPECT_TRUE(eventually([this] { return threads_besides_idle_tasks() <= baseline_; }))
         << "after " << after << ": " << threads_besides_idle_tasks() << " threads, " << baseline_
         << " before";
   }
