@@ -5,8 +5,6 @@
 include(GNUInstallDirs)
 
 set(QUILLMARK_DESKTOP_ID com.quillmark.app)
-# The class GTK gives the window: the program's name, capitalised.
-set(QUILLMARK_WM_CLASS Quillmark)
 
 install(TARGETS quillmark RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # The vector extension goes beside it, and the installed program finds it there instead of
@@ -22,7 +20,6 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/config/desktop/icons/
   DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
 install(CODE "
   set(QUILLMARK_INSTALLED_PROGRAM \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/quillmark\")
-  set(QUILLMARK_WM_CLASS \"${QUILLMARK_WM_CLASS}\")
   configure_file(\"${PROJECT_SOURCE_DIR}/config/desktop/${QUILLMARK_DESKTOP_ID}.desktop.in\"
     \"${PROJECT_BINARY_DIR}/${QUILLMARK_DESKTOP_ID}.desktop\" @ONLY)
 ")

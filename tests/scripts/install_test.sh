@@ -26,7 +26,8 @@ if [ -f "$entry" ]; then
   [ "$(value Icon)" = com.quillmark.app ] || fail "Icon is '$(value Icon)'"
   [ "$(value Categories)" = "Development;" ] || fail "Categories is '$(value Categories)'"
   [ "$(value MimeType)" = "x-scheme-handler/quillmark;" ] || fail "MimeType is '$(value MimeType)'"
-  # GTK names the window's class after the program: ("quillmark", "Quillmark").
+  # The class GTK gives the window, after the program: ("quillmark", "Quillmark"), which
+  # e2e_desktop_entry checks against the real window.
   [ "$(value StartupWMClass)" = Quillmark ] || fail "StartupWMClass is '$(value StartupWMClass)'"
   if command -v desktop-file-validate >/dev/null; then
     report=$(desktop-file-validate "$entry" 2>&1) || fail "desktop-file-validate: $report"
