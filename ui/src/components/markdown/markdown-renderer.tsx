@@ -1,4 +1,4 @@
-import { useEffect, type MouseEvent } from "react";
+import { memo, useEffect, useMemo, useRef, useState, type MouseEvent } from "react";
 import ReactMarkdown, { type Components } from "react-markdown";
 import rehypeRaw from "rehype-raw";
 import rehypeSanitize from "rehype-sanitize";
@@ -8,6 +8,7 @@ import { CodeBlock } from "@/components/code-block/code-block";
 import { loadLanguage } from "@/components/code-block/languages";
 import { openExternal } from "@/lib/shell";
 import { cn } from "@/lib/utils";
+import { markdownSlices } from "./markdown-slices";
 import { markdownIdPrefix, markdownSanitizeSchema } from "./sanitize-schema";
 
 export interface MarkdownRendererProps {
@@ -129,6 +130,74 @@ function markdownComponents(displayLineNumbers: boolean, preserveWhitespace: boo
   };
 }
 
+// The element table for each of the four option pairs, made once: a new table on every
+// render would give React new element types, and so a new tree, for the same text.
+const componentTables = new Map<string, Components>();
+function componentsFor(displayLineNumbers: boolean, preserveWhitespace: boolean): Components {
+  const key = `${displayLineNumbers}/${preserveWhitespace}`;
+  let table = componentTables.get(key);
+  if (!table) {
+    table = markdownComponents(displayLineNumbers, preserveWhitespace);
+    componentTables.set(key, table);
+  }
+  return table;
+}
+
+type HastNode = { type: string; children?: HastNode[] };
+const holdsRaw = (node: HastNode): boolean =>
+  node.type === "raw" || (node.children?.some(holdsRaw) ?? false);
+
+// rehype-raw parses the whole tree again through an HTML parser; a text with no HTML in it
+// comes out the same without that pass.
+function rehypeRawWhereNeeded() {
+  const raw = rehypeRaw();
+  return (tree: HastNode, file: Parameters<typeof raw>[1]) =>
+    holdsRaw(tree) ? raw(tree as Parameters<typeof raw>[0], file) : undefined;
+}
+
+const remarkPlugins = [remarkGfm, remarkBreaks];
+const rehypePlugins: NonNullable<Parameters<typeof ReactMarkdown>[0]["rehypePlugins"]> = [
+  rehypeRawWhereNeeded,
+  [rehypeSanitize, markdownSanitizeSchema],
+];
+
+/** A slice is parsed and rendered into React elements again only when its text changes. */
+const MarkdownSlice = memo(function MarkdownSlice({ text, components }: { text: string; components: Components }) {
+  return (
+    <ReactMarkdown remarkPlugins={remarkPlugins} rehypePlugins={rehypePlugins} components={components}>
+      {text}
+    </ReactMarkdown>
+  );
+});
+
+// Past this size the text shows a slice at a time: the first at once, further ones in tasks
+// of their own, so the page paints and answers in between. A task takes more slices while
+// the last one rendered quickly and fewer when it did not.
+const SLICE_SIZE = 4 * 1024;
+const STEP_MS = { low: 20, high: 60 };
+
+/** How many of `slices` to render now: more after each paint until all are there. */
+function useSlicesShown(slices: string[]) {
+  const [shown, setShown] = useState({ slices, count: 1 });
+  const current = shown.slices === slices ? shown : { slices, count: 1 };
+  if (current !== shown) setShown(current);
+  const step = useRef({ started: 0, size: 1 });
+  useEffect(() => {
+    if (current.count >= slices.length) return;
+    const took = performance.now() - step.current.started;
+    if (step.current.started) {
+      if (took < STEP_MS.low) step.current.size *= 2;
+      else if (took > STEP_MS.high) step.current.size = Math.max(1, Math.floor(step.current.size / 2));
+    }
+    const timer = setTimeout(() => {
+      step.current.started = performance.now();
+      setShown({ slices, count: current.count + step.current.size });
+    }, 0);
+    return () => clearTimeout(timer);
+  }, [slices, current.count]);
+  return current.count;
+}
+
 export function MarkdownRenderer({
   content,
   className = "",
@@ -145,15 +214,15 @@ export function MarkdownRenderer({
     }
   }, [preloadLanguages]);
 
+  const slices = useMemo(() => markdownSlices(content, SLICE_SIZE), [content]);
+  const count = useSlicesShown(slices);
+  const components = componentsFor(displayLineNumbers, preserveWhitespace);
+
   return (
     <div className={cn("prose dark:prose-invert max-w-none p-4", className)}>
-      <ReactMarkdown
-        remarkPlugins={[remarkGfm, remarkBreaks]}
-        rehypePlugins={[rehypeRaw, [rehypeSanitize, markdownSanitizeSchema]]}
-        components={markdownComponents(displayLineNumbers, preserveWhitespace)}
-      >
-        {content}
-      </ReactMarkdown>
+      {slices.slice(0, count).map((text, index) => (
+        <MarkdownSlice key={index} text={text} components={components} />
+      ))}
     </div>
   );
 }

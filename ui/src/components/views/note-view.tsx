@@ -2,6 +2,7 @@ import { MarkdownRenderer } from "@/components/markdown/markdown-renderer";
 import { Card } from "@/components/ui/card";
 import type { KnowledgeItemWithFile } from "@/models/knowledge-item";
 import { ItemView, KindBadge } from "./item-view";
+import { PlainText } from "./plain-text";
 
 export function NoteView({ item }: { item: KnowledgeItemWithFile }) {
   const { format, content } = item.knowledgeItem;
@@ -16,7 +17,7 @@ export function NoteView({ item }: { item: KnowledgeItemWithFile }) {
           {format === "markdown" ? (
             <MarkdownRenderer content={text} />
           ) : (
-            <div className="text-sm leading-relaxed whitespace-pre-wrap">{text}</div>
+            <PlainText text={text} className="text-sm leading-relaxed" />
           )}
         </div>
         <div className="from-card pointer-events-none sticky bottom-0 h-8 shrink-0 bg-gradient-to-t to-transparent" />
