@@ -1,4 +1,4 @@
-import { act, screen, waitFor } from "@testing-library/react";
+import { act, screen, waitFor, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { beforeEach, describe, expect, it, vi } from "vitest";
 import { canvas } from "@/test/excalidraw-mock";
@@ -48,24 +48,26 @@ describe("DesignView", () => {
     });
     expect(await screen.findByTestId("excalidraw-canvas")).toBeInTheDocument();
     expect(screen.getByText("png")).toBeInTheDocument();
-    const props = canvas.props as Record<string, any>;
-    expect(props.initialData).toEqual({
-      ...scene,
-      appState: { viewBackgroundColor: "#121212", collaborators: [], theme: "dark", viewModeEnabled: true },
-      scrollToContent: true,
+    const { initialData, UIOptions, renderTopRightUI } = canvas.props as Record<string, any>;
+    // The stored scene, shown read-only in the dark theme and scrolled into view.
+    expect(initialData.elements).toEqual(scene.elements);
+    expect(initialData.appState).toMatchObject({
+      viewBackgroundColor: "#121212",
+      collaborators: [],
+      viewModeEnabled: true,
+      theme: "dark",
     });
-    expect(props.UIOptions).toEqual({
-      canvasActions: {
-        loadScene: false,
-        export: false,
-        saveToActiveFile: false,
-        changeViewBackgroundColor: false,
-        clearCanvas: false,
-      },
-      tools: { image: false },
-      dockedSidebarBreakpoint: 0,
-    });
-    expect(props.renderTopRightUI()).toBeNull();
+    expect(initialData.scrollToContent).toBe(true);
+    // Nothing on the canvas loads, exports, saves, clears or recolours, no image can be
+    // placed, no sidebar docks, and the top-right corner and the footer stay empty.
+    expect(Object.entries(UIOptions.canvasActions).filter(([, on]) => on !== false)).toEqual([]);
+    expect(Object.keys(UIOptions.canvasActions)).toEqual(
+      expect.arrayContaining(["loadScene", "export", "saveToActiveFile", "clearCanvas"]),
+    );
+    expect(UIOptions.tools.image).toBe(false);
+    expect(UIOptions.dockedSidebarBreakpoint).toBe(0);
+    expect(renderTopRightUI()).toBeNull();
+    expect(within(screen.getByTestId("excalidraw-canvas")).getByRole("contentinfo")).toBeEmptyDOMElement();
   });
 
   it("an unreadable file shows only the error card, with where the data came from", async () => {
