@@ -36,7 +36,10 @@ export function openApiReferenceConfiguration(
     isEditable: false,
     isLoading: false,
     hideModels: false,
-    content: specification,
+    // Frozen at its root, the document stays out of the reference's reactivity: otherwise
+    // its Vue wraps and tracks every object of it, which on a large one costs more than
+    // showing it. The reference copies the document before it works on it.
+    content: Object.freeze(specification),
     title,
     customCss: openApiCustomCss,
     telemetry: false,
