@@ -33,8 +33,6 @@ using WindowEventListener = std::function<void(App& app, Window& window, const W
 // Runs once on the main thread after the window "main" exists; no IPC call and no close
 // request is served before it returns.
 using SetupHook = std::function<void(App& app)>;
-// Runs once on the main thread when the event loop has ended, right before the process ends.
-using ExitHook = std::function<void()>;
 // Takes a back-end command call; false when the name is not a command.
 using InvokeHandler = std::function<bool(Invoke invoke)>;
 // Takes every "plugin:" call; without one, each is answered "Command <name> not found".
@@ -43,7 +41,6 @@ using PluginRoute = std::function<void(Invoke invoke)>;
 struct AppBuilder {
   std::vector<Plugin> plugins;
   SetupHook setup;
-  ExitHook exit;
   InvokeHandler invoke_handler;
   PluginRoute plugin_route;
   std::vector<WindowEventListener> window_listeners;

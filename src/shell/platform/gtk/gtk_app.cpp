@@ -83,7 +83,6 @@ void GtkShellApp::run_event_loop() {
     run_setup_hook();
   });
   g_main_loop_run(loop_);
-  if (builder_.exit) builder_.exit();
   // Worker threads may still be blocked in network waits: end without running destructors.
   log::flush();
   std::fflush(stdout);
