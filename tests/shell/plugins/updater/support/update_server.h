@@ -4,6 +4,7 @@
 // under /check/ with the configured status and body, serves the package at /package, and
 // records every request it saw.
 
+#include <gtest/gtest.h>
 #include <httplib.h>
 #include <stdlib.h>
 
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "common/http/test_ca.h"
+#include "support/eventually.h"
 
 namespace quillmark::testing {
 
@@ -42,7 +44,8 @@ class UpdateServer {
     });
     port_ = server_->bind_to_any_port("127.0.0.1");
     thread_ = std::thread([this] { server_->listen_after_bind(); });
-    while (port_ > 0 && !server_->is_running()) std::this_thread::yield();
+    EXPECT_TRUE(port_ <= 0 || eventually([this] { return server_->is_running(); }))
+        << "update server";
     setenv("CURL_CA_BUNDLE", ca_.ca_pem.c_str(), 1);
   }
 
