@@ -8,6 +8,9 @@ installer=$(cd "$(dirname "$0")/../../scripts" && pwd)/debian-install.sh
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 chmod 755 "$work"
+# The checkout may lie in a folder that only root can enter: the other user runs a copy.
+cp "$installer" "$work/debian-install.sh"
+installer=$work/debian-install.sh
 # Every command of /usr/bin but sudo; apt-get records that it ran.
 mkdir "$work/bin"
 for tool in /usr/bin/*; do
