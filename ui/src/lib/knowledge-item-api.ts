@@ -1,4 +1,4 @@
-import { invoke, type InvokeArgs } from "@/lib/ipc";
+import { invokeLogged } from "@/lib/invoke-logged";
 import {
   buildCreateRequest,
   buildUpdateRequest,
@@ -10,33 +10,20 @@ import type {
   KnowledgeItemWithFile,
 } from "@/models/knowledge-item";
 
-// Each operation logs its own text and rethrows the failure unchanged (the back end's error
-// text, or a request builder's error), so callers see what the back end said.
-async function guarded<T>(consoleText: string, call: () => Promise<T>): Promise<T> {
-  try {
-    return await call();
-  } catch (error) {
-    console.error(consoleText, error);
-    throw error;
-  }
-}
-
-const call = <T>(consoleText: string, command: string, args: () => InvokeArgs) =>
-  guarded(consoleText, () => invoke<T>(command, args()));
-
 /** The page's only road to the back end's knowledge-item and file commands. */
 export const KnowledgeItemApi = {
   getKnowledgeItem: (userId: string, id: string) =>
-    call<KnowledgeItem | null>("Error when fetching knowledge item", "get_knowledge_item", () => ({
-      userId,
-      id,
-    })),
+    invokeLogged<KnowledgeItem | null>(
+      "Error when fetching knowledge item",
+      "get_knowledge_item",
+      { userId, id },
+    ),
 
   getKnowledgeItemWithFile: (userId: string, id: string) =>
-    call<KnowledgeItemWithFile | null>(
+    invokeLogged<KnowledgeItemWithFile | null>(
       "Error when fetching knowledge item",
       "get_knowledge_item_with_file",
-      () => ({ userId, id }),
+      { userId, id },
     ),
 
   getKnowledgeItems: (
@@ -45,47 +32,49 @@ export const KnowledgeItemApi = {
     offset: number,
     filters: KnowledgeItemFilters,
   ) =>
-    call<KnowledgeItem[]>("Failed to fetch knowledge items.", "get_knowledge_items", () => ({
+    invokeLogged<KnowledgeItem[]>("Failed to fetch knowledge items.", "get_knowledge_items", {
       userId,
       limit,
       offset,
       filters,
-    })),
+    }),
 
   createKnowledgeItem: async (userId: string, kind: string, formData: ItemFormData) => {
     // The request is built inside the guard, so a validation failure logs the same text.
-    await call<null>("Error in creating knowledge item", "create_knowledge_item", () => ({
+    await invokeLogged<null>("Error in creating knowledge item", "create_knowledge_item", () => ({
       request: buildCreateRequest(userId, kind, formData),
     }));
   },
 
   updateKnowledgeItem: async (userId: string, id: string, formData: ItemFormData) => {
-    await call<KnowledgeItem>("Failed to update knowledge item", "update_knowledge_item", () => ({
-      request: buildUpdateRequest(userId, id, formData),
-    }));
+    await invokeLogged<KnowledgeItem>(
+      "Failed to update knowledge item",
+      "update_knowledge_item",
+      () => ({ request: buildUpdateRequest(userId, id, formData) }),
+    );
   },
 
   deleteKnowledgeItem: async (userId: string, id: string) => {
-    await call<null>("Failed to delete knowledge item.", "delete_knowledge_item", () => ({
+    await invokeLogged<null>("Failed to delete knowledge item.", "delete_knowledge_item", {
       userId,
       id,
-    }));
+    });
   },
 
   toggleStarOnKnowledgeItem: async (userId: string, id: string) => {
-    await call<null>(
+    await invokeLogged<null>(
       "Failed to toggle a knowledge item",
       "toggle_knowledge_item_as_favourite",
-      () => ({ userId, id }),
+      { userId, id },
     );
   },
 
   addFile: (filePath: string, originalName: string) =>
-    call<string>("Failed to upload a file", "add_file", () => ({
+    invokeLogged<string>("Failed to upload a file", "add_file", {
       request: { filePath, originalName },
-    })),
+    }),
 
   deleteFile: async (fileId: string) => {
-    await call<null>("Failed to delete file", "delete_file", () => ({ fileId }));
+    await invokeLogged<null>("Failed to delete file", "delete_file", { fileId });
   },
 };
