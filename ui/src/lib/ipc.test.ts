@@ -32,27 +32,4 @@ describe("invoke over the page bridge", () => {
     window.__QUILLMARK_INTERNALS__ = { invoke: vi.fn(impl) };
     await expect(invoke("x")).rejects.toBe("Command x not found");
   });
-
-  it("folds the kind word gitHubRepo of any reply into githubRepo, and leaves built-ins alone", async () => {
-    const item = (kind: string) => ({ id: "i", knowledgeItemType: kind, title: "gitHubRepo" });
-    const bridge = vi.fn(async (cmd: string) =>
-      cmd === "get_knowledge_items"
-        ? [item("gitHubRepo"), item("note")]
-        : cmd === "get_knowledge_item_with_file"
-          ? { knowledgeItem: item("gitHubRepo"), file: null }
-          : { knowledgeItemType: "gitHubRepo" },
-    );
-    window.__QUILLMARK_INTERNALS__ = { invoke: bridge };
-    await expect(invoke("get_knowledge_items")).resolves.toEqual([
-      item("githubRepo"),
-      item("note"),
-    ]);
-    await expect(invoke("get_knowledge_item_with_file")).resolves.toEqual({
-      knowledgeItem: item("githubRepo"),
-      file: null,
-    });
-    await expect(invoke("plugin:fs|read_text_file")).resolves.toEqual({
-      knowledgeItemType: "gitHubRepo",
-    });
-  });
 });

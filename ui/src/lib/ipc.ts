@@ -17,25 +17,6 @@ declare global {
   }
 }
 
-// The back end may spell the GitHub-repository kind "gitHubRepo"; the page knows only
-// "githubRepo", so replies are folded to it before any screen sees them.
-const FOREIGN_GITHUB_WORD = "gitHubRepo";
-
-const isPlainObject = (value: unknown): value is Record<string, unknown> =>
-  value !== null && typeof value === "object" && Object.getPrototypeOf(value) === Object.prototype;
-
-function foldKindWords(value: unknown): unknown {
-  if (Array.isArray(value)) {
-    for (const entry of value) foldKindWords(entry);
-  } else if (isPlainObject(value)) {
-    for (const [key, member] of Object.entries(value)) {
-      if (key === "knowledgeItemType" && member === FOREIGN_GITHUB_WORD) value[key] = "githubRepo";
-      else foldKindWords(member);
-    }
-  }
-  return value;
-}
-
 export const NO_BRIDGE_ERROR = "The back end is not reachable: this page runs outside Quillmark";
 
 /**
@@ -53,9 +34,7 @@ export function invoke<T = unknown>(
     return Promise.reject(NO_BRIDGE_ERROR);
   }
   try {
-    const reply = Promise.resolve(bridge.invoke(cmd, args, options));
-    // Built-ins answer with files and other data that never hold an item.
-    return (cmd.startsWith("plugin:") ? reply : reply.then(foldKindWords)) as Promise<T>;
+    return Promise.resolve(bridge.invoke(cmd, args, options)) as Promise<T>;
   } catch (error) {
     return Promise.reject(error);
   }

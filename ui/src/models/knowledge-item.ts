@@ -1,7 +1,7 @@
 import type { KnowledgeItemType } from "./knowledge-item-type";
 
 // The back end's objects as they arrive (null where a member is absent). The page converts
-// nothing; the IPC module only folds the kind word "gitHubRepo" into "githubRepo".
+// nothing: the back end writes the same kind words as `KnowledgeItemType`.
 
 export interface KnowledgeItem {
   id: string;
