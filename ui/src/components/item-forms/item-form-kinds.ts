@@ -164,28 +164,29 @@ export function formKindOf(type: string | undefined): AnyItemFormKind | undefine
 
 const capitalised = (text: string) => text[0].toUpperCase() + text.slice(1);
 
-/** The words of a kind's create page. */
-export function createTexts(kind: AnyItemFormKind) {
+/** The create or edit form of a kind. */
+export type ItemFormOperation = "Create" | "Edit";
+
+const operationWords = {
+  Create: { button: "Save", verb: "create", doing: "creating", done: "created" },
+  Edit: { button: "Update", verb: "update", doing: "updating", done: "updated" },
+} as const;
+
+/** The words of a kind's create or edit page; only the edit page has one to load. */
+export function itemFormTexts(kind: AnyItemFormKind, operation: ItemFormOperation) {
+  const words = operationWords[operation];
+  const toldInToast = operation === "Edit" || kind.createdToast;
   return {
-    submitLabel: `Save ${kind.buttonNoun}`,
+    submitLabel: `${words.button} ${kind.buttonNoun}`,
     pendingLabel: kind.savingText ? "Saving..." : undefined,
-    successToast: kind.createdToast ? `${capitalised(kind.noun)} created successfully!` : undefined,
-    failureToast: `Failed to create ${kind.noun}`,
-    consoleMessage: `Error creating ${kind.noun}:`,
+    successToast: toldInToast ? `${capitalised(kind.noun)} ${words.done} successfully!` : undefined,
+    failureToast: `Failed to ${words.verb} ${kind.noun}`,
+    consoleMessage: `Error ${words.doing} ${kind.noun}:`,
   };
 }
 
-/** The words of a kind's edit page. */
-export function editTexts(kind: AnyItemFormKind) {
-  return {
-    loadFailure: `Failed to load ${kind.noun}`,
-    submitLabel: `Update ${kind.buttonNoun}`,
-    pendingLabel: kind.savingText ? "Saving..." : undefined,
-    successToast: `${capitalised(kind.noun)} updated successfully!`,
-    failureToast: `Failed to update ${kind.noun}`,
-    consoleMessage: `Error updating ${kind.noun}:`,
-  };
-}
+/** The edit page's text when its item does not load. */
+export const loadFailureText = (kind: AnyItemFormKind) => `Failed to load ${kind.noun}`;
 
 /** `values` with `projectId` when there is one; without a project the key is left out. */
 export function withProject<T extends object>(values: T, projectId: string | null | undefined) {

@@ -1,16 +1,19 @@
 import { useEffect, useRef } from "react";
-import { useNavigate, useParams } from "react-router";
+import { useParams } from "react-router";
 import type { FieldValues } from "react-hook-form";
 import { toast } from "sonner";
 import type { z } from "zod";
 import { ErrorAlert } from "@/components/error-alert";
 import { useItemForm } from "@/components/forms/use-item-form";
-import { ItemFormCard } from "@/components/item-forms/item-form-card";
-import { editTexts, withProject, type ItemFormKind } from "@/components/item-forms/item-form-kinds";
+import {
+  loadFailureText,
+  withProject,
+  type ItemFormKind,
+} from "@/components/item-forms/item-form-kinds";
+import { ItemFormPage, type SaveOutcome } from "@/components/item-forms/item-form-page";
 import { Spinner } from "@/components/spinner";
 import { useKnowledgeItemWithFile, useUpdateKnowledgeItem } from "@/hooks/use-knowledge-items";
 import type { KnowledgeItem } from "@/models/knowledge-item";
-import { itemsPath } from "@/lib/paths";
 import { ProjectStore } from "@/stores/project-store";
 
 interface EditPageProps<S extends z.ZodType<FieldValues, FieldValues>> {
@@ -22,7 +25,7 @@ export function EditItemPage<S extends z.ZodType<FieldValues, FieldValues>>(prop
   const id = useParams().id ?? "";
   const query = useKnowledgeItemWithFile(id);
   if (query.isLoading) return <Spinner loading fullScreen />;
-  if (query.isError) return <ErrorAlert errorMessage={editTexts(props.kind).loadFailure} />;
+  if (query.isError) return <ErrorAlert errorMessage={loadFailureText(props.kind)} />;
   return <EditItemForm {...props} id={id} item={query.data?.knowledgeItem ?? null} />;
 }
 
@@ -31,14 +34,11 @@ function EditItemForm<S extends z.ZodType<FieldValues, FieldValues>>({
   id,
   item,
 }: EditPageProps<S> & { id: string; item: KnowledgeItem | null }) {
-  const navigate = useNavigate();
-  const texts = editTexts(kind);
   const activeProjectId = ProjectStore((state) => state.activeProject?.id);
   const startingValues = () =>
     withProject(item ? kind.itemValues(item) : kind.emptyValues, item?.projectId ?? activeProjectId);
   const form = useItemForm(kind.schema, startingValues());
   const updateItem = useUpdateKnowledgeItem();
-  const kindPage = itemsPath(kind.type);
 
   // The query keeps its earlier data when a refresh brings equal values, so only a real
   // change of the item (or of the active project) resets the form.
@@ -51,22 +51,10 @@ function EditItemForm<S extends z.ZodType<FieldValues, FieldValues>>({
     if (kind.followsItem) form.reset(startingValues());
   }, [item, activeProjectId]);
 
-  const submit = (values: z.output<S>) => {
+  const save = (values: z.output<S>, outcome: SaveOutcome) => {
     if (!id) return;
     try {
-      updateItem.mutate(
-        { id, formData: values },
-        {
-          onSuccess: () => {
-            toast.success(texts.successToast);
-            navigate(kindPage);
-          },
-          onError: (error) => {
-            toast.error(texts.failureToast);
-            console.error(texts.consoleMessage, error);
-          },
-        },
-      );
+      updateItem.mutate({ id, formData: values }, outcome);
     } catch (error) {
       console.error("Error in form submission:", error);
       toast.error("An unexpected error occurred");
@@ -74,17 +62,12 @@ function EditItemForm<S extends z.ZodType<FieldValues, FieldValues>>({
   };
 
   return (
-    <ItemFormCard
-      knowledgeItemType={kind.type}
+    <ItemFormPage
+      kind={kind}
       operation="Edit"
       form={form}
-      onSubmit={submit}
-      onCancel={() => navigate(kindPage)}
-      submitLabel={texts.submitLabel}
-      pendingLabel={texts.pendingLabel}
+      save={save}
       isPending={updateItem.isPending}
-    >
-      <kind.Fields />
-    </ItemFormCard>
+    />
   );
 }
