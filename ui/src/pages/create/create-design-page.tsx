@@ -1,23 +1,21 @@
 import { useState } from "react";
-import { useNavigate } from "react-router";
 import { FolderOpen } from "lucide-react";
 import { DesignEditor } from "@/components/design/design-editor";
 import { DesignForm, type DesignFormValues } from "@/components/design/design-form";
 import { supportedFormatsText } from "@/components/design/design-files";
+import { DesignPageFrame, useDesignList } from "@/components/design/design-page";
 import { Card, CardContent, CardDescription, CardHeader, CardTitle } from "@/components/ui/card";
 import { Tabs, TabsContent, TabsList, TabsTrigger } from "@/components/ui/tabs";
 import { useCreateKnowledgeItem } from "@/hooks/use-knowledge-items";
 import { KnowledgeItemType } from "@/models/knowledge-item-type";
-import { itemsPath } from "@/lib/paths";
 
 type DesignTab = "create" | "upload" | "details";
 
 export function CreateDesignPage() {
-  const navigate = useNavigate();
+  const { toList, saveThenList } = useDesignList();
   const createItem = useCreateKnowledgeItem();
   const [tab, setTab] = useState<DesignTab>("create");
   const [sceneText, setSceneText] = useState("");
-  const designList = itemsPath(KnowledgeItemType.Design);
 
   const keepScene = (text: string) => {
     setSceneText(text);
@@ -26,16 +24,12 @@ export function CreateDesignPage() {
 
   const create = async (values: DesignFormValues) => {
     if (createItem.isPending) return;
-    try {
-      await createItem.mutateAsync({
+    await saveThenList("Error creating design:", () =>
+      createItem.mutateAsync({
         knowledgeItemType: KnowledgeItemType.Design,
         formData: { ...values, content: sceneText },
-      });
-      navigate(designList);
-    } catch (error) {
-      console.error("Error creating design:", error);
-      throw error;
-    }
+      }),
+    );
   };
 
   const form = (source: "upload" | "excalidraw") => (
@@ -45,18 +39,15 @@ export function CreateDesignPage() {
       excalidrawData={source === "excalidraw" ? sceneText : undefined}
       isSubmitting={createItem.isPending}
       onSubmit={create}
-      onCancel={() => navigate(designList)}
+      onCancel={toList}
     />
   );
 
   return (
-    <div className="flex h-[calc(100vh-120px)] flex-col gap-4">
-      <div>
-        <h1 className="text-2xl font-semibold">Create Design</h1>
-        <p className="text-muted-foreground text-sm">
-          Create a new design using Excalidraw or upload an existing design file
-        </p>
-      </div>
+    <DesignPageFrame
+      title="Create Design"
+      description="Create a new design using Excalidraw or upload an existing design file"
+    >
       <Tabs
         value={tab}
         onValueChange={(value) => setTab(value as DesignTab)}
@@ -106,6 +97,6 @@ export function CreateDesignPage() {
           )}
         </TabsContent>
       </Tabs>
-    </div>
+    </DesignPageFrame>
   );
 }

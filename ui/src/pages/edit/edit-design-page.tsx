@@ -1,7 +1,8 @@
 import { useEffect, useState } from "react";
-import { useNavigate, useParams } from "react-router";
+import { useParams } from "react-router";
 import { DesignEditor } from "@/components/design/design-editor";
 import { DesignForm, type DesignFormValues } from "@/components/design/design-form";
+import { DesignPageFrame, useDesignList } from "@/components/design/design-page";
 import { withCollaboratorList, type DrawingScene } from "@/components/design/scene";
 import { ErrorAlert } from "@/components/error-alert";
 import { DeleteConfirmDialog } from "@/components/items/delete-confirm-dialog";
@@ -13,8 +14,6 @@ import {
   useKnowledgeItemWithFile,
   useUpdateKnowledgeItem,
 } from "@/hooks/use-knowledge-items";
-import { KnowledgeItemType } from "@/models/knowledge-item-type";
-import { itemsPath } from "@/lib/paths";
 
 /** The drawing being edited: a scene, or the text the editor handed back when it was no JSON. */
 type Drawing = DrawingScene | string | null;
@@ -24,7 +23,7 @@ const sceneText = (drawing: Drawing) =>
 
 export function EditDesignPage() {
   const id = useParams().id ?? "";
-  const navigate = useNavigate();
+  const { toList, saveThenList } = useDesignList();
   const query = useKnowledgeItemWithFile(id);
   const item = query.data?.knowledgeItem;
   const file = query.data?.file;
@@ -35,7 +34,6 @@ export function EditDesignPage() {
   const deleteItem = useDeleteKnowledgeItem();
   const [tab, setTab] = useState("details");
   const [drawing, setDrawing] = useState<Drawing>(null);
-  const designList = itemsPath(KnowledgeItemType.Design);
 
   useEffect(() => {
     if (!isExcalidraw || !file || !fileQuery.data) return;
@@ -64,40 +62,33 @@ export function EditDesignPage() {
 
   const update = async (values: DesignFormValues) => {
     if (!id || !item) return;
-    try {
-      await updateItem.mutateAsync({ id, formData: values });
-      navigate(designList);
-    } catch (error) {
-      console.error("Error updating design:", error);
-      throw error;
-    }
+    await saveThenList("Error updating design:", () =>
+      updateItem.mutateAsync({ id, formData: values }),
+    );
   };
 
   const remove = async () => {
     if (!id) return;
     try {
       await deleteItem.mutateAsync({ id });
-      navigate(designList);
+      toList();
     } catch (error) {
       console.error("Error deleting design:", error);
     }
   };
 
   return (
-    <div className="flex h-[calc(100vh-120px)] flex-col gap-4">
-      <div className="flex items-start justify-between gap-4">
-        <div>
-          <h1 className="text-2xl font-semibold">Edit Design</h1>
-          <p className="text-muted-foreground text-sm">
-            Update your design details or modify the design itself
-          </p>
-        </div>
+    <DesignPageFrame
+      title="Edit Design"
+      description="Update your design details or modify the design itself"
+      action={
         <DeleteConfirmDialog
           entityName="design"
           entityTitle={item.title || "Untitled Design"}
           onConfirm={remove}
         />
-      </div>
+      }
+    >
       <Tabs value={tab} onValueChange={setTab} className="min-h-0 flex-1">
         <TabsList>
           <TabsTrigger value="details">Details</TabsTrigger>
@@ -117,7 +108,7 @@ export function EditDesignPage() {
             excalidrawData={sceneText(drawing)}
             isSubmitting={updateItem.isPending}
             onSubmit={update}
-            onCancel={() => navigate(designList)}
+            onCancel={toList}
           />
         </TabsContent>
         {isExcalidraw && (
@@ -126,7 +117,7 @@ export function EditDesignPage() {
           </TabsContent>
         )}
       </Tabs>
-    </div>
+    </DesignPageFrame>
   );
 }
 
