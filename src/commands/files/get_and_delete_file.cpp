@@ -44,10 +44,15 @@ Result<dispatch::Reply> delete_file(const db::DatabaseLocation& database, const 
   if (is_blank(file_id)) return Error("File id cannot be empty");
   QM_TRY_ASSIGN_CONTEXT(auto repository, db::FilesRepository::open(database),
                         "Failed to initialise file repository");
+  // The lookup and the DELETE are one transaction, so of two calls deleting one file only
+  // the first finds it; the stored copy goes once the row's deletion is committed.
+  QM_TRY_ASSIGN_CONTEXT(auto transaction, repository.begin_immediate(),
+                        "failed to retrieve file from database");
   QM_TRY_ASSIGN_CONTEXT(auto found, repository.find_by_id(file_id),
                         "failed to retrieve file from database");
   if (!found) return Error("File not found with id: " + file_id);
   QM_TRY_CONTEXT(repository.remove(file_id), "Failed to delete file from database");
+  QM_TRY_CONTEXT(transaction.commit(), "Failed to delete file from database");
   const std::string& stored = found->file_path;
   std::error_code ec;
   auto status = std::filesystem::symlink_status(stored, ec);

@@ -72,6 +72,10 @@ Result<dispatch::Reply> update_project(const db::DatabaseLocation& database,
                                        const UserRequestArgs<UpdateProjectRequest>& args) {
   const auto& [user_id, request] = args;
   QM_TRY_ASSIGN_CONTEXT(auto repository, ProjectsRepository::open(database), kRepositoryOpenFailed);
+  // The lookup and the UPDATE are one transaction: a project deleted meanwhile is not
+  // reported as updated.
+  QM_TRY_ASSIGN_CONTEXT(auto transaction, repository.begin_immediate(),
+                        "Failed to find project by id");
   QM_TRY_ASSIGN_CONTEXT(auto found, repository.find_by_id(request.id, user_id),
                         "Failed to find project by id");
   if (!found) return Error("Project with id '" + request.id + "' not found");
@@ -80,6 +84,7 @@ Result<dispatch::Reply> update_project(const db::DatabaseLocation& database,
       contracts::apply_project_update(std::move(*found), request, db::now_unix_seconds()),
       "Failed to apply updates to project");
   QM_TRY_CONTEXT(repository.update(updated), "Failed to update project");
+  QM_TRY_CONTEXT(transaction.commit(), "Failed to update project");
   return dispatch::Reply::null();
 }
 

@@ -9,6 +9,7 @@
 #include "common/result.h"
 #include "contracts/file/file_model.h"
 #include "db/connection/connection.h"
+#include "db/connection/transaction.h"
 #include "db/utils/statement.h"
 
 namespace quillmark::db {
@@ -26,6 +27,12 @@ class FilesRepository {
   Status insert(const contracts::FileModel& file);
   Result<std::optional<contracts::FileModel>> find_by_id(const std::string& id);
   Status remove(const std::string& id);
+
+  // Holds the write lock until committed: the command's lookup and its write in between
+  // see no other call's change.
+  Result<Transaction> begin_immediate() {
+    return Transaction::begin_immediate(connection_, kFilesTarget);
+  }
 
  private:
   Connection connection_;

@@ -15,6 +15,7 @@
 #include "contracts/knowledge_item/knowledge_item.h"
 #include "contracts/knowledge_item/requests.h"
 #include "db/connection/connection.h"
+#include "db/connection/transaction.h"
 #include "db/utils/statement.h"
 
 namespace quillmark::db {
@@ -67,6 +68,12 @@ class KnowledgeItemsRepository {
   Status update(contracts::KnowledgeItemModel& model);
   Result<std::optional<KnowledgeItemWithFileModel>> find_by_id_with_file(const std::string& user_id,
                                                                          const std::string& id);
+
+  // Holds the write lock until committed: the command's lookup and its write in between
+  // see no other call's change.
+  Result<Transaction> begin_immediate() {
+    return Transaction::begin_immediate(connection_, kKnowledgeItemsTarget);
+  }
 
  private:
   Connection connection_;

@@ -11,6 +11,7 @@
 #include "common/result.h"
 #include "contracts/project/project.h"
 #include "db/connection/connection.h"
+#include "db/connection/transaction.h"
 #include "db/utils/statement.h"
 
 namespace quillmark::db {
@@ -36,6 +37,12 @@ class ProjectsRepository {
   Result<std::int64_t> insert(const contracts::ProjectModel& model);
   Result<std::int64_t> update(const contracts::ProjectModel& model);
   Result<std::int64_t> remove(const std::string& id, const std::string& user_id);
+
+  // Holds the write lock until committed: the command's lookup and its write in between
+  // see no other call's change.
+  Result<Transaction> begin_immediate() {
+    return Transaction::begin_immediate(connection_, kProjectsTarget);
+  }
 
  private:
   Connection connection_;

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <future>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "commands/files/register.h"
@@ -67,10 +68,10 @@ class KbEnvironment {
   dispatch::CommandTable table_;
 };
 
-// Calls `command` with the payload given as JSON text (a key sent twice keeps its last
-// value, as the page's parsed arguments do) and waits for the one answer.
-inline Reply call(const std::string& command, const std::string& payload_json = "{}") {
-  auto& environment = KbEnvironment::get();
+// Hands `command` with the payload given as JSON text (a key sent twice keeps its last
+// value, as the page's parsed arguments do) to the dispatcher; the future gives its answer.
+inline std::future<Reply> dispatch_call(const std::string& command,
+                                        const std::string& payload_json) {
   auto answer = std::make_shared<std::promise<Reply>>();
   auto future = answer->get_future();
   shell::Invoke invoke;
@@ -80,11 +81,34 @@ inline Reply call(const std::string& command, const std::string& payload_json = 
   invoke.responder = shell::Responder([answer](shell::InvokeResponse response) {
     answer->set_value({response.kind == shell::InvokeResponse::Kind::Json, response.text});
   });
-  if (!environment.table().dispatch(std::move(invoke))) return {false, "not dispatched"};
+  if (!KbEnvironment::get().table().dispatch(std::move(invoke))) {
+    answer->set_value({false, "not dispatched"});
+  }
+  return future;
+}
+
+inline Reply answer_of(std::future<Reply>& future) {
   if (future.wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
     return {false, "no answer"};
   }
   return future.get();
+}
+
+// Calls `command` and waits for the one answer.
+inline Reply call(const std::string& command, const std::string& payload_json = "{}") {
+  auto future = dispatch_call(command, payload_json);
+  return answer_of(future);
+}
+
+// Dispatches every call before waiting for any, so they run at once; the answers in order.
+inline std::vector<Reply> call_together(
+    const std::vector<std::pair<std::string, nlohmann::json>>& calls) {
+  std::vector<std::future<Reply>> futures;
+  for (const auto& [command, payload] : calls)
+    futures.push_back(dispatch_call(command, payload.dump()));
+  std::vector<Reply> answers;
+  for (auto& future : futures) answers.push_back(answer_of(future));
+  return answers;
 }
 
 inline Reply call(const std::string& command, const nlohmann::json& payload) {
