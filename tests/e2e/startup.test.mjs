@@ -1,6 +1,6 @@
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
-import { access, mkdir, mkdtemp, readFile, writeFile } from 'node:fs/promises';
+import { access, mkdir, mkdtemp, readdir, readFile, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { test } from 'node:test';
@@ -198,4 +198,24 @@ test('a call made while the database is still starting is answered once it is re
       await removeHome(home);
     }
   }
+});
+
+test("start-up removes the temporary files of saves killed in an earlier run", async (t) => {
+  const home = await mkdtemp(path.join(tmpdir(), 'quillmark-home-'));
+  t.after(() => removeHome(home));
+  // A save killed before its rename leaves ".<file>.<writer's pid>.<salt>.tmp".
+  const ended = await new Promise((resolve) => {
+    const child = spawn('true');
+    child.on('exit', () => resolve(child.pid));
+  });
+  const stale = [`.quillmark-auth.json.${ended}.11.tmp`, `.preferences.json.${ended}.12.tmp`];
+  // One whose writer still runs may be a save under way.
+  const kept = [`.auth.json.${process.pid}.13.tmp`, 'notes.tmp'];
+  await mkdir(dataDir(home), { recursive: true });
+  for (const name of [...stale, ...kept]) await writeFile(path.join(dataDir(home), name), '{"par');
+  await withProgram(t, { home }, async (program) => {
+    await program.waitForPage();
+    const left = (await readdir(dataDir(home))).filter((name) => name.endsWith('.tmp'));
+    assert.deepEqual(left.sort(), [...kept].sort());
+  });
 });

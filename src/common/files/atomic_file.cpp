@@ -48,9 +48,8 @@ std::optional<pid_t> temp_file_writer(std::string_view name) {
   return pid;
 }
 
-// Removes the temporary files in `folder` whose writer has ended: a write killed between
-// creating its temporary file and the rename. One of this process, or of a process still
-// running, may be in the middle of its write and stays.
+}  // namespace
+
 void remove_stale_temp_files(const std::filesystem::path& folder) {
   DIR* listing = ::opendir(folder.c_str());
   if (listing == nullptr) return;
@@ -62,8 +61,6 @@ void remove_stale_temp_files(const std::filesystem::path& folder) {
   }
   ::closedir(listing);
 }
-
-}  // namespace
 
 Status replace_file(const std::filesystem::path& file, std::string_view text, mode_t mode) {
   std::filesystem::path temp = file.parent_path() / temp_name(file);

@@ -5,6 +5,8 @@
 #include <memory>
 
 #include "common/fatal.h"
+#include "common/files/atomic_file.h"
+#include "common/paths.h"
 #include "common/runtime.h"
 #include "dispatch/command_table.h"
 #include "lib/command_registry.h"
@@ -56,6 +58,8 @@ void run(shell::platform::RunOptions options) {
   if (auto started = shell::plugins::start_log_plugin(); !started) {
     fatal("error while running Quillmark application: " + started.error().chain());
   }
+  // What saves killed in an earlier run left behind (preferences, stores) goes first.
+  if (auto data = paths::app_data_dir()) files::remove_stale_temp_files(*data);
   // The App exists once run_app has built it; the setup hook binds it before any call.
   auto app = std::make_shared<shell::AppForwarder>();
   Services services;

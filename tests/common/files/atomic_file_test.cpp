@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <functional>
 #include <set>
 
 namespace quillmark::files {
@@ -59,7 +60,8 @@ TEST_F(AtomicFileTest, AReplacedFileHasTheModeAskedFor) {
   EXPECT_EQ(owner_only, fs::perms(0600));
 }
 
-TEST_F(AtomicFileTest, TheNextWriteInTheFolderRemovesWhatAKilledWriteLeft) {
+// After the next write in the folder, and at start-up: both sweep alike.
+TEST_F(AtomicFileTest, WhatAKilledWriteLeftIsRemovedByTheNextWriteAndAtStartUp) {
   std::string ended = std::to_string(ended_process());
   std::string running = std::to_string(::getppid());
   std::string self = std::to_string(::getpid());
@@ -73,13 +75,20 @@ TEST_F(AtomicFileTest, TheNextWriteInTheFolderRemovesWhatAKilledWriteLeft) {
       ".store.json." + ended + ".x.tmp",
       "store.json.bak",
   };
-  for (const auto& name : stale) touch(name);
-  for (const auto& name : kept) touch(name);
-
-  ASSERT_TRUE(replace_file(folder_ / "system_prompts.json", "[]"));
-  std::set<std::string> expected(std::begin(kept), std::end(kept));
-  expected.insert("system_prompts.json");
-  EXPECT_EQ(names(), expected);
+  const std::pair<std::string, std::function<void()>> sweeps[] = {
+      {"a write", [this] { ASSERT_TRUE(replace_file(folder_ / "system_prompts.json", "[]")); }},
+      {"start-up", [this] { remove_stale_temp_files(folder_); }},
+  };
+  for (const auto& [name, sweep] : sweeps) {
+    fs::remove_all(folder_);
+    fs::create_directory(folder_);
+    for (const auto& left : stale) touch(left);
+    for (const auto& left : kept) touch(left);
+    sweep();
+    std::set<std::string> expected(std::begin(kept), std::end(kept));
+    if (name == "a write") expected.insert("system_prompts.json");
+    EXPECT_EQ(names(), expected) << name;
+  }
 }
 
 }  // namespace
