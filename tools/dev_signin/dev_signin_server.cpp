@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "common/files/atomic_file.h"
 #include "common/http/http_client.h"
 #include "common/http/url.h"
 #include "dev_signin/refresh_tokens.h"
@@ -365,7 +366,14 @@ bool Server::start(std::string& error) {
   state_->certificates = ensure_certificates(state_->options.state_dir, error);
   if (state_->certificates.ca_certificate.empty()) return false;
   state_->refresh_token_file = state_->options.state_dir / kRefreshTokenFile;
-  state_->refresh_tokens = read_refresh_grants(state_->refresh_token_file);
+  // What a write of the file killed in an earlier run left beside it.
+  quillmark::files::remove_stale_temp_files(state_->options.state_dir);
+  auto grants = read_refresh_grants(state_->refresh_token_file);
+  if (!grants) {
+    error = "cannot read the refresh tokens: " + grants.error().chain();
+    return false;
+  }
+  state_->refresh_tokens = std::move(grants).value();
   state_->http = std::make_unique<httplib::SSLServer>(
       state_->certificates.server_certificate.c_str(), state_->certificates.server_key.c_str());
   auto& http = *state_->http;

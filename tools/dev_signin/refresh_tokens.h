@@ -23,8 +23,9 @@ struct RefreshGrant {
 using RefreshGrants = std::map<std::string, RefreshGrant>;
 
 // What `file` holds. A missing file holds none, and so does one that does not parse (the
-// next write replaces it); entries of another shape are passed over.
-RefreshGrants read_refresh_grants(const std::filesystem::path& file);
+// next write replaces it); entries of another shape are passed over. Something that is not
+// a file in its place, or a file that cannot be read, is an error naming it.
+quillmark::Result<RefreshGrants> read_refresh_grants(const std::filesystem::path& file);
 
 // Replaces `file` with `grants` at once, never leaving it half written.
 quillmark::Status write_refresh_grants(const std::filesystem::path& file,

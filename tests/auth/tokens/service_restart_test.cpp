@@ -126,7 +126,7 @@ TEST_F(ServiceRestartTest, TheFileHoldsNoTokenAndOnlyItsOwnerMayReadIt) {
   EXPECT_EQ(fs::status(token_file()).permissions(), fs::perms::owner_read | fs::perms::owner_write);
   const std::string text = TempHome::read(token_file());
   EXPECT_EQ(text.find(refresh_token), std::string::npos) << text;
-  EXPECT_EQ(dev_signin::read_refresh_grants(token_file()).size(), 1u);
+  EXPECT_EQ(dev_signin::read_refresh_grants(token_file())->size(), 1u);
 }
 
 TEST_F(ServiceRestartTest, ATokenIsHonouredOnlyForTheClientItWasIssuedTo) {
@@ -146,7 +146,7 @@ TEST_F(ServiceRestartTest, ATokenIsHonouredOnlyForTheClientItWasIssuedTo) {
 TEST_F(ServiceRestartTest, AFileThatDoesNotReadStartsEmptyAndTheNextSignInReplacesIt) {
   const std::string earlier = signed_in_refresh_token();
   const std::string digest_of_earlier =
-      dev_signin::read_refresh_grants(token_file()).begin()->first;
+      dev_signin::read_refresh_grants(token_file())->begin()->first;
   const std::string unreadable[] = {
       "not json",
       R"({"refresh_tokens": {"a": 1}})",
@@ -158,7 +158,7 @@ TEST_F(ServiceRestartTest, AFileThatDoesNotReadStartsEmptyAndTheNextSignInReplac
     restart();
     EXPECT_EQ(refresh(earlier).status, 403);
     EXPECT_FALSE(signed_in_refresh_token().empty());
-    EXPECT_EQ(dev_signin::read_refresh_grants(token_file()).size(), 1u);
+    EXPECT_EQ(dev_signin::read_refresh_grants(token_file())->size(), 1u);
   }
 }
 
@@ -175,6 +175,18 @@ TEST_F(ServiceRestartTest, ATokenThatCannotBeKeptIsNotIssued) {
   EXPECT_EQ(refresh(earlier).status, 500) << "nor is the old one spent";
   fs::remove(token_file());
   EXPECT_EQ(refresh(earlier).status, 200);
+}
+
+TEST_F(ServiceRestartTest, AFolderInTheFilesPlaceStopsTheStartSayingSo) {
+  service_->stop();
+  fs::remove(token_file());
+  fs::create_directory(token_file());
+  dev_signin::Server service(service_->options());
+  std::string error;
+  EXPECT_FALSE(service.start(error));
+  EXPECT_EQ(error, "cannot read the refresh tokens: " + token_file().string() + " is not a file");
+  fs::remove(token_file());
+  restart();
 }
 
 }  // namespace
