@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # scripts/debian-install.sh as a user who is not root, on a system without sudo: it installs
-# nothing and says what to do instead, naming the packages. Needs root to become another
+# nothing, says so first and then what to do instead, naming the packages. Needs root to become another
 # user; skipped otherwise (exit 77).
 set -uo pipefail
 installer=$(cd "$(dirname "$0")/../../scripts" && pwd)/debian-install.sh
@@ -25,6 +25,10 @@ status=$?
 failed=0
 fail() { echo "FAILED: $*" >&2; failed=1; }
 ((status == 1)) || fail "exit status $status"
+# It begins with what it will not do, and never says it is installing.
+[[ $output == "Not installing the Debian packages libgtk-3-dev xvfb: "* ]] ||
+  fail "begins with \"${output%%$'\n'*}\""
+grep -qF "Installing Debian packages" <<<"$output" && fail "says it is installing"
 [ ! -e "$work/apt-get-ran" ] || fail "apt-get ran"
 for text in "sudo is not installed" "apt-get install --no-install-recommends libgtk-3-dev xvfb" \
   "apt-get install sudo" "run the set-up as root"; do
