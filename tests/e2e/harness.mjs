@@ -15,7 +15,7 @@ export const programPath =
   process.env.QUILLMARK_PROGRAM ?? path.resolve(import.meta.dirname, '../../build/quillmark');
 const artifactDir = process.env.QUILLMARK_E2E_ARTIFACTS ?? path.join(tmpdir(), 'quillmark-e2e');
 
-function freePort() {
+export function freePort() {
   return new Promise((resolve, reject) => {
     const server = createServer();
     server.unref();
