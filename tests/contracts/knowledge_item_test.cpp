@@ -1,4 +1,4 @@
-// Row to item conversion, the item reply and the debug renderings of the log records.
+// Row to item conversion, the item reply and the debug rendering of the list filters.
 
 #include <gtest/gtest.h>
 
@@ -103,32 +103,6 @@ TEST(DebugText, FiltersOnOneLine) {
             "KnowledgeItemFilters { knowledge_item_type: None, is_favourite: Some(true), "
             "project_id: None, sort_order: Some(\"re\\\"cent\\n\"), filter_type: None, "
             "tags: Some([\"a\", \"b\"]) }");
-}
-
-TEST(DebugText, ModelOverLines) {
-  auto model = model_with("{}", std::nullopt);
-  model.content_format = "md";
-  EXPECT_EQ(debug_text(model),
-            "KnowledgeItemModel {\n"
-            "    id: \"i1\",\n"
-            "    user_id: \"u1\",\n"
-            "    title: \"Title\",\n"
-            "    content: \"{}\",\n"
-            "    content_hash: \"h\",\n"
-            "    knowledge_item_type: \"note\",\n"
-            "    content_format: Some(\n"
-            "        \"md\",\n"
-            "    ),\n"
-            "    source: None,\n"
-            "    source_type: None,\n"
-            "    metadata: None,\n"
-            "    is_favourite: false,\n"
-            "    created_at: 10,\n"
-            "    updated_at: 20,\n"
-            "    embedding_status: \"pending\",\n"
-            "    file_id: None,\n"
-            "    project_id: None,\n"
-            "}");
 }
 
 }  // namespace

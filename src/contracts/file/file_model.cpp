@@ -5,7 +5,8 @@
 namespace quillmark::contracts {
 namespace {
 
-// Replies spell the members in camelCase, the log in snake_case.
+// The replies' keys: camelCase inside get_knowledge_item_with_file, the field names (the
+// second spelling) in get_file.
 const json::FieldTable<FileModel>& file_fields() {
   using F = FileModel;
   static const json::FieldTable<F> table{
@@ -34,10 +35,6 @@ std::string write_file_model_snake_case(const FileModel& file) {
 
 std::string write_file_model_camel_case(const FileModel& file) {
   return json::write_struct_text(file_fields(), file);
-}
-
-std::string debug_text(const FileModel& file) {
-  return json::debug_struct(file_fields(), file, json::Spelling::Other).multi_line();
 }
 
 Result<FileUploadRequest> read_file_upload_request(const json::Json& value) {

@@ -34,8 +34,6 @@ std::string write_file_model_snake_case(const FileModel& file);
 // The form inside get_knowledge_item_with_file: camelCase keys.
 std::string write_file_model_camel_case(const FileModel& file);
 
-std::string debug_text(const FileModel& file);
-
 Result<FileUploadRequest> read_file_upload_request(const json::Json& value);
 
 }  // namespace quillmark::contracts

@@ -33,31 +33,6 @@ const json::FieldTable<KnowledgeItem>& item_fields() {
   return table;
 }
 
-const json::FieldTable<KnowledgeItemModel>& model_fields() {
-  using M = KnowledgeItemModel;
-  static const json::FieldTable<M> table{
-      "KnowledgeItemModel",
-      {
-          json::field<&M::id>("id"),
-          json::field<&M::user_id>("user_id"),
-          json::field<&M::title>("title"),
-          json::field<&M::content>("content"),
-          json::field<&M::content_hash>("content_hash"),
-          json::field<&M::knowledge_item_type>("knowledge_item_type"),
-          json::field<&M::content_format>("content_format"),
-          json::field<&M::source>("source"),
-          json::field<&M::source_type>("source_type"),
-          json::field<&M::metadata>("metadata"),
-          json::field<&M::is_favourite>("is_favourite"),
-          json::field<&M::created_at>("created_at"),
-          json::field<&M::updated_at>("updated_at"),
-          json::field<&M::embedding_status>("embedding_status"),
-          json::field<&M::file_id>("file_id"),
-          json::field<&M::project_id>("project_id"),
-      }};
-  return table;
-}
-
 }  // namespace
 
 Result<KnowledgeItem> knowledge_item_from_model(KnowledgeItemModel model) {
@@ -110,10 +85,6 @@ std::string write_knowledge_item(const KnowledgeItem& item) {
 
 std::string write_knowledge_item_list(const std::vector<KnowledgeItem>& items) {
   return json::write_struct_list_text(item_fields(), items);
-}
-
-std::string debug_text(const KnowledgeItemModel& model) {
-  return json::debug_struct(model_fields(), model).multi_line();
 }
 
 }  // namespace quillmark::contracts

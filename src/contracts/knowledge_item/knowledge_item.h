@@ -1,6 +1,7 @@
 #pragma once
 // A knowledge item as stored (KnowledgeItemModel, one row of knowledge_items without its
-// unused tags column) and as the page receives it (KnowledgeItem, 18 camelCase members).
+// unused tags column; its columns are db/repositories/knowledge_items_repository's table)
+// and as the page receives it (KnowledgeItem, 18 camelCase members).
 
 #include <cstdint>
 #include <optional>
@@ -62,8 +63,5 @@ Result<std::vector<KnowledgeItem>> knowledge_items_from_models(
 // Compact JSON, members in declaration order.
 std::string write_knowledge_item(const KnowledgeItem& item);
 std::string write_knowledge_item_list(const std::vector<KnowledgeItem>& items);
-
-// The multi-line debug text of a row, as the insert and update log records show it.
-std::string debug_text(const KnowledgeItemModel& model);
 
 }  // namespace quillmark::contracts

@@ -1,7 +1,6 @@
 #include "db/repositories/files_repository.h"
 
 #include "common/log.h"
-#include "db/repositories/value_helpers.h"
 #include "db/utils/repository_call.h"
 
 namespace quillmark::db {
@@ -11,36 +10,38 @@ using contracts::FileModel;
 
 constexpr std::string_view kTarget = kFilesTarget;
 
-constexpr std::string_view kInsertSql =
-    "INSERT INTO files (\n"
-    "            id, original_name, file_path, file_type, file_size, mime_type,\n"
-    "            hash, created_at, updated_at, sync_status, cloud_url\n"
-    "        ) VALUES (\n"
-    "            ?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11\n"
-    "        )";
+// The statements keep the layout they are logged with.
+const std::string kInsertSql =
+    "INSERT INTO files (\n            " + file_columns().list("", "            ", {5}) +
+    "\n        ) VALUES (\n            " + file_columns().placeholders() + "\n        )";
 
-constexpr std::string_view kBaseSelect =
-    "SELECT \n"
-    "            id, original_name, file_path, file_type, file_size, mime_type,\n"
-    "            hash, created_at, updated_at, sync_status, cloud_url\n"
-    "         FROM files";
+const std::string kBaseSelect = "SELECT \n            " +
+                                file_columns().list("", "            ", {5}) +
+                                "\n         FROM files";
 
 }  // namespace
 
+const ColumnTable<FileModel>& file_columns() {
+  using F = FileModel;
+  static const ColumnTable<F> table{"FileModel",
+                                    {
+                                        column<&F::id>("id"),
+                                        column<&F::original_name>("original_name"),
+                                        column<&F::file_path>("file_path"),
+                                        column<&F::file_type>("file_type"),
+                                        column<&F::file_size>("file_size"),
+                                        column<&F::mime_type>("mime_type"),
+                                        column<&F::hash>("hash"),
+                                        column<&F::created_at>("created_at"),
+                                        column<&F::updated_at>("updated_at"),
+                                        column<&F::sync_status>("sync_status"),
+                                        column<&F::cloud_url>("cloud_url"),
+                                    }};
+  return table;
+}
+
 Result<FileModel> map_file_row(const Statement& row, int first) {
-  FileModel file;
-  QM_TRY_ASSIGN(file.id, row.column_text(first + 0));
-  QM_TRY_ASSIGN(file.original_name, row.column_text(first + 1));
-  QM_TRY_ASSIGN(file.file_path, row.column_text(first + 2));
-  QM_TRY_ASSIGN(file.file_type, row.column_text(first + 3));
-  QM_TRY_ASSIGN(file.file_size, row.column_int64(first + 4));
-  QM_TRY_ASSIGN(file.mime_type, row.column_optional_text(first + 5));
-  QM_TRY_ASSIGN(file.hash, row.column_text(first + 6));
-  QM_TRY_ASSIGN(file.created_at, row.column_int64(first + 7));
-  QM_TRY_ASSIGN(file.updated_at, row.column_int64(first + 8));
-  QM_TRY_ASSIGN(file.sync_status, row.column_text(first + 9));
-  QM_TRY_ASSIGN(file.cloud_url, row.column_optional_text(first + 10));
-  return file;
+  return file_columns().read(row, first);
 }
 
 Result<FilesRepository> FilesRepository::open(const DatabaseLocation& database) {
@@ -49,23 +50,11 @@ Result<FilesRepository> FilesRepository::open(const DatabaseLocation& database) 
 }
 
 Status FilesRepository::insert(const FileModel& file) {
-  log::debug(kTarget, "Attempting to insert file: " + contracts::debug_text(file));
+  log::debug(kTarget, "Attempting to insert file: " + file_columns().debug_text(file));
   return connection_
       .call([&](sqlite3* db) -> Status {
-        std::vector<Value> values{
-            file.id,
-            file.original_name,
-            file.file_path,
-            file.file_type,
-            integer_value(file.file_size),
-            optional_text_value(file.mime_type),
-            file.hash,
-            integer_value(file.created_at),
-            integer_value(file.updated_at),
-            file.sync_status,
-            optional_text_value(file.cloud_url),
-        };
-        QM_TRY(execute_write(db, kTarget, kInsertSql, values, "file insert successful, "));
+        QM_TRY(execute_write(db, kTarget, kInsertSql, file_columns().values(file),
+                             "file insert successful, "));
         return {};
       })
       .context("Failed to execute insert");
@@ -83,7 +72,7 @@ Result<std::optional<FileModel>> FilesRepository::find_by_id(const std::string& 
         }
         const Statement& statement = *row;
         QM_TRY_ASSIGN(FileModel file, map_file_row(statement, 0));
-        log::debug(kTarget, "Found file: " + contracts::debug_text(file));
+        log::debug(kTarget, "Found file: " + file_columns().debug_text(file));
         return std::optional<FileModel>(std::move(file));
       })
       .context("Failed to execute find_by_id");

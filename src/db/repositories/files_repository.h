@@ -10,13 +10,17 @@
 #include "contracts/file/file_model.h"
 #include "db/connection/connection.h"
 #include "db/connection/transaction.h"
+#include "db/repositories/column_table.h"
 #include "db/utils/statement.h"
 
 namespace quillmark::db {
 
 inline constexpr std::string_view kFilesTarget = "db::repositories::files_repository";
 
-// Eleven columns from `first_column` on, in FileModel's field order.
+// The eleven columns of files, in FileModel's field order. No operation updates a row.
+const ColumnTable<contracts::FileModel>& file_columns();
+
+// The file's columns from `first_column` on (a join has the item's columns before them).
 Result<contracts::FileModel> map_file_row(const Statement& row, int first_column);
 
 class FilesRepository {

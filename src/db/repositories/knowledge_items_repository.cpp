@@ -2,7 +2,6 @@
 
 #include "common/log.h"
 #include "db/repositories/files_repository.h"
-#include "db/repositories/knowledge_item_columns.h"
 #include "db/repositories/row_debug.h"
 #include "db/repositories/value_helpers.h"
 #include "db/utils/repository_call.h"
@@ -16,23 +15,21 @@ using contracts::KnowledgeItemModel;
 
 constexpr std::string_view kTarget = kKnowledgeItemsTarget;
 
-namespace columns = knowledge_item_columns;
-
 // The statements keep the layout they are logged with.
-const std::string kInsertSql =
-    "INSERT INTO knowledge_items (\n            " + columns::list("", "            ", {6, 12}) +
-    "\n        ) VALUES (\n            " + columns::placeholders() + "\n        )";
+const std::string kInsertSql = "INSERT INTO knowledge_items (\n            " +
+                               knowledge_item_columns().list("", "            ", {6, 12}) +
+                               "\n        ) VALUES (\n            " +
+                               knowledge_item_columns().placeholders() + "\n        )";
 
-const std::string kUpdateSql =
-    "UPDATE knowledge_items SET\n            " + columns::assignments("            ", {2, 6, 10}) +
-    "\n         WHERE id = ?" + std::to_string(columns::updated_count() + 1);
+const std::string kUpdateSql = "UPDATE knowledge_items SET\n            " +
+                               knowledge_item_columns().assignments("            ", {2, 6, 10}) +
+                               knowledge_item_columns().where_id("\n         ");
 
+// The item's columns, then its file's (from column knowledge_item_columns().size() on).
 const std::string kWithFileSelect =
-    "SELECT\n           " + columns::list("ki.", "           ", {4, 8, 12}) +
-    ",\n"
-    "           f.id, f.original_name, f.file_path, f.file_type, f.file_size,\n"
-    "           f.mime_type, f.hash, f.created_at, f.updated_at, f.sync_status, f.cloud_url\n"
-    "         FROM knowledge_items ki\n"
+    "SELECT\n           " + knowledge_item_columns().list("ki.", "           ", {4, 8, 12}) +
+    ",\n           " + file_columns().list("f.", "           ", {4}) +
+    "\n         FROM knowledge_items ki\n"
     "         LEFT JOIN files f ON ki.file_id = f.id";
 
 // A tag matches an element of the metadata's tag list exactly, ASCII letters without regard
@@ -71,12 +68,36 @@ std::string join(const std::vector<std::string>& parts, std::string_view separat
 
 }  // namespace
 
-const std::string kKnowledgeItemsBaseSelect = "SELECT \n            " +
-                                              columns::list("", "            ", {6, 12}) +
-                                              "\n         FROM knowledge_items";
+const ColumnTable<KnowledgeItemModel>& knowledge_item_columns() {
+  using M = KnowledgeItemModel;
+  static const ColumnTable<M> table{"KnowledgeItemModel",
+                                    {
+                                        column<&M::id>("id"),
+                                        column<&M::user_id>("user_id"),
+                                        column<&M::title>("title", kUpdated),
+                                        column<&M::content>("content", kUpdated),
+                                        column<&M::content_hash>("content_hash", kUpdated),
+                                        column<&M::knowledge_item_type>("knowledge_item_type"),
+                                        column<&M::content_format>("content_format", kUpdated),
+                                        column<&M::source>("source", kUpdated),
+                                        column<&M::source_type>("source_type", kUpdated),
+                                        column<&M::metadata>("metadata", kUpdated),
+                                        column<&M::is_favourite>("is_favourite", kUpdated),
+                                        column<&M::created_at>("created_at"),
+                                        column<&M::updated_at>("updated_at", kUpdated),
+                                        column<&M::embedding_status>("embedding_status", kUpdated),
+                                        column<&M::file_id>("file_id", kUpdated),
+                                        column<&M::project_id>("project_id", kUpdated),
+                                    }};
+  return table;
+}
+
+const std::string kKnowledgeItemsBaseSelect =
+    "SELECT \n            " + knowledge_item_columns().list("", "            ", {6, 12}) +
+    "\n         FROM knowledge_items";
 
 Result<KnowledgeItemModel> map_knowledge_item_row(const Statement& row) {
-  return columns::read(row);
+  return knowledge_item_columns().read(row);
 }
 
 FindManyQuery build_find_many_query(const std::string& user_id, std::optional<std::uint64_t> limit,
@@ -192,8 +213,9 @@ Result<std::vector<KnowledgeItemModel>> KnowledgeItemsRepository::find_by_embedd
 Status KnowledgeItemsRepository::insert(const KnowledgeItemModel& model) {
   return connection_
       .call([&](sqlite3* db) -> Status {
-        log::debug(kTarget, "Attempting to insert knowledge_item: " + contracts::debug_text(model));
-        QM_TRY(execute_write(db, kTarget, kInsertSql, columns::values(model),
+        log::debug(kTarget, "Attempting to insert knowledge_item: " +
+                                knowledge_item_columns().debug_text(model));
+        QM_TRY(execute_write(db, kTarget, kInsertSql, knowledge_item_columns().values(model),
                              "knowledge_item insert successful, "));
         return {};
       })
@@ -236,8 +258,9 @@ Status KnowledgeItemsRepository::update(KnowledgeItemModel& model) {
   model.updated_at = now_unix_seconds();
   return connection_
       .call([model](sqlite3* db) -> Status {
-        log::debug(kTarget, "Executing update for knowledge_item: " + contracts::debug_text(model));
-        QM_TRY(execute_write(db, kTarget, kUpdateSql, columns::update_values(model),
+        log::debug(kTarget, "Executing update for knowledge_item: " +
+                                knowledge_item_columns().debug_text(model));
+        QM_TRY(execute_write(db, kTarget, kUpdateSql, knowledge_item_columns().update_values(model),
                              "knowledge_item update successful, "));
         return {};
       })
@@ -259,11 +282,13 @@ Result<std::optional<KnowledgeItemWithFileModel>> KnowledgeItemsRepository::find
         log::debug(kTarget, "Found knowledge_item: " + debug_row(statement));
         KnowledgeItemWithFileModel found;
         QM_TRY_ASSIGN(found.item, map_knowledge_item_row(statement));
-        auto file_id = statement.column_optional_text(16);
+        // The file's columns follow the item's; its id comes first.
+        const int file_first = static_cast<int>(knowledge_item_columns().size());
+        auto file_id = statement.column_optional_text(file_first);
         if (!file_id) {
           log::error(kTarget, "Failed to get file_id from row: " + file_id.error().chain());
         } else if (file_id->has_value()) {
-          QM_TRY_ASSIGN(found.file, map_file_row(statement, 16));
+          QM_TRY_ASSIGN(found.file, map_file_row(statement, file_first));
         }
         return std::optional<KnowledgeItemWithFileModel>(std::move(found));
       })

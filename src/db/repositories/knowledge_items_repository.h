@@ -16,6 +16,7 @@
 #include "contracts/knowledge_item/requests.h"
 #include "db/connection/connection.h"
 #include "db/connection/transaction.h"
+#include "db/repositories/column_table.h"
 #include "db/utils/statement.h"
 
 namespace quillmark::db {
@@ -23,8 +24,12 @@ namespace quillmark::db {
 inline constexpr std::string_view kKnowledgeItemsTarget =
     "db::repositories::knowledge_items_repository";
 
-// The sixteen columns every knowledge-item read selects, in the model's field order
-// (knowledge_item_columns.h).
+// The sixteen knowledge_items columns the program reads and writes (all but the unused
+// `tags`), in the model's field order; an update writes all but id, user_id,
+// knowledge_item_type and created_at.
+const ColumnTable<contracts::KnowledgeItemModel>& knowledge_item_columns();
+
+// The SELECT of those columns that every knowledge-item read starts with.
 extern const std::string kKnowledgeItemsBaseSelect;
 
 // Columns 0 to 15 of a row to the model; the first column that cannot be read fails it.
