@@ -50,21 +50,6 @@ const json::FieldTable<Project>& project_fields() {
   return table;
 }
 
-const json::FieldTable<ProjectModel>& model_fields() {
-  using M = ProjectModel;
-  static const json::FieldTable<M> table{"ProjectModel",
-                                         {
-                                             json::field<&M::id>("id"),
-                                             json::field<&M::user_id>("user_id"),
-                                             json::field<&M::name>("name"),
-                                             json::field<&M::description>("description"),
-                                             json::field<&M::tags>("tags"),
-                                             json::field<&M::created_at>("created_at"),
-                                             json::field<&M::updated_at>("updated_at"),
-                                         }};
-  return table;
-}
-
 }  // namespace
 
 Result<Project> project_from_model(ProjectModel model) {
@@ -109,10 +94,6 @@ std::string write_project(const Project& project) {
 
 std::string write_project_list(const std::vector<Project>& projects) {
   return json::write_struct_list_text(project_fields(), projects);
-}
-
-std::string debug_text(const ProjectModel& model) {
-  return json::debug_struct(model_fields(), model).multi_line();
 }
 
 Result<CreateProjectRequest> read_create_project_request(const json::Json& value) {

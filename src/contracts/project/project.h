@@ -63,8 +63,6 @@ Result<ProjectModel> apply_project_update(ProjectModel stored, const UpdateProje
 std::string write_project(const Project& project);
 std::string write_project_list(const std::vector<Project>& projects);
 
-std::string debug_text(const ProjectModel& model);
-
 Result<CreateProjectRequest> read_create_project_request(const json::Json& value);
 Result<UpdateProjectRequest> read_update_project_request(const json::Json& value);
 Result<DeleteProjectRequest> read_delete_project_request(const json::Json& value);

@@ -1,6 +1,7 @@
 #include "db/repositories/projects_repository.h"
 
 #include "common/log.h"
+#include "db/repositories/column_table.h"
 #include "db/repositories/row_debug.h"
 #include "db/repositories/value_helpers.h"
 #include "db/utils/repository_call.h"
@@ -12,33 +13,33 @@ using contracts::ProjectModel;
 
 constexpr std::string_view kTarget = kProjectsTarget;
 
-constexpr std::string_view kInsertSql =
-    "INSERT INTO projects (id, user_id, name, description, tags, created_at, updated_at) "
-    "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)";
-
-std::vector<Value> row_values(const ProjectModel& model) {
-  return {model.id,
-          model.user_id,
-          model.name,
-          optional_text_value(model.description),
-          optional_text_value(model.tags),
-          integer_value(model.created_at),
-          integer_value(model.updated_at)};
+// The seven columns of projects, in ProjectModel's field order.
+const ColumnTable<ProjectModel>& project_columns() {
+  using P = ProjectModel;
+  static const ColumnTable<P> table{"ProjectModel",
+                                    {
+                                        column<&P::id>("id"),
+                                        column<&P::user_id>("user_id"),
+                                        column<&P::name>("name", kUpdated),
+                                        column<&P::description>("description", kUpdated),
+                                        column<&P::tags>("tags", kUpdated),
+                                        column<&P::created_at>("created_at"),
+                                        column<&P::updated_at>("updated_at", kUpdated),
+                                    }};
+  return table;
 }
+
+const std::string kSelectProjects = "SELECT " + project_columns().list("") + " FROM projects";
+
+const std::string kInsertSql = "INSERT INTO projects (" + project_columns().list("") +
+                               ") VALUES (" + project_columns().placeholders() + ")";
+
+const std::string kUpdateSql =
+    "UPDATE projects SET " + project_columns().assignments() + project_columns().where_id();
 
 }  // namespace
 
-Result<ProjectModel> map_project_row(const Statement& row) {
-  ProjectModel model;
-  QM_TRY_ASSIGN(model.id, row.column_text(0));
-  QM_TRY_ASSIGN(model.user_id, row.column_text(1));
-  QM_TRY_ASSIGN(model.name, row.column_text(2));
-  QM_TRY_ASSIGN(model.description, row.column_optional_text(3));
-  QM_TRY_ASSIGN(model.tags, row.column_optional_text(4));
-  QM_TRY_ASSIGN(model.created_at, row.column_int64(5));
-  QM_TRY_ASSIGN(model.updated_at, row.column_int64(6));
-  return model;
-}
+Result<ProjectModel> map_project_row(const Statement& row) { return project_columns().read(row); }
 
 Result<ProjectsRepository> ProjectsRepository::open(const DatabaseLocation& database) {
   QM_TRY_ASSIGN(Connection connection, get_connection(database));
@@ -86,10 +87,8 @@ Result<std::vector<ProjectModel>> ProjectsRepository::find_all(
           values.push_back(integer_value(static_cast<std::int64_t>(*limit)));
           querying = "Querying with limit: " + std::to_string(*limit);
         }
-        log_statement(kTarget, sql);
-        QM_TRY_ASSIGN(Statement statement, Statement::prepare(db, sql));
+        QM_TRY_ASSIGN(Statement statement, prepare_read(db, kTarget, sql, values));
         log::debug(kTarget, querying);
-        QM_TRY(statement.bind_all(values));
         QM_TRY_ASSIGN(auto rows, statement.map_rows<ProjectModel>(map_project_row));
         log::debug(kTarget, "Successfully retrieved " + std::to_string(rows.size()) + " projects");
         return rows;
@@ -100,20 +99,9 @@ Result<std::vector<ProjectModel>> ProjectsRepository::find_all(
 Result<std::int64_t> ProjectsRepository::insert(const ProjectModel& model) {
   return connection_
       .call([&](sqlite3* db) -> Result<std::int64_t> {
-        log::debug(kTarget, "Attempting to insert project: " + contracts::debug_text(model));
-        // This record's text differs from the shared one ("affectd"), so the write is run here.
-        auto run = [&]() -> Result<std::int64_t> {
-          QM_TRY_ASSIGN(Statement statement, Statement::prepare(db, kInsertSql));
-          QM_TRY(statement.bind_all(row_values(model)));
-          return statement.execute();
-        };
-        auto changed = run();
-        if (!changed) {
-          log_raw_sqlite_error(kTarget, changed.error());
-          return changed;
-        }
-        log::debug(kTarget, "Insert successful, " + std::to_string(*changed) + " rows affectd");
-        return changed;
+        log::debug(kTarget, "Attempting to insert project: " + project_columns().debug_text(model));
+        return execute_write(db, kTarget, kInsertSql, project_columns().values(model),
+                             "Insert successful, ", " rows affectd");
       })
       .context("Failed to insert a project");
 }
@@ -121,11 +109,9 @@ Result<std::int64_t> ProjectsRepository::insert(const ProjectModel& model) {
 Result<std::int64_t> ProjectsRepository::update(const ProjectModel& model) {
   return connection_
       .call([&](sqlite3* db) -> Result<std::int64_t> {
-        log::debug(kTarget, "Executing update for project: " + contracts::debug_text(model));
-        return execute_write(db, kTarget,
-                             "UPDATE projects SET name = ?3, description = ?4, tags = ?5, "
-                             "updated_at = ?7 WHERE id = ?1",
-                             row_values(model), "Project update successful, ");
+        log::debug(kTarget, "Executing update for project: " + project_columns().debug_text(model));
+        return execute_write(db, kTarget, kUpdateSql, project_columns().update_values(model),
+                             "Project update successful, ");
       })
       .context("Failed to update a project");
 }

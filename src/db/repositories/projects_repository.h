@@ -18,9 +18,6 @@ namespace quillmark::db {
 
 inline constexpr std::string_view kProjectsTarget = "db::repositories::projects_repository";
 
-inline constexpr std::string_view kSelectProjects =
-    "SELECT id, user_id, name, description, tags, created_at, updated_at FROM projects";
-
 Result<contracts::ProjectModel> map_project_row(const Statement& row);
 
 class ProjectsRepository {

@@ -41,8 +41,8 @@ void log_raw_sqlite_error(std::string_view target, const Error& error) {
 }
 
 Result<std::int64_t> execute_write(sqlite3* db, std::string_view target, std::string_view sql,
-                                   const std::vector<Value>& values,
-                                   std::string_view success_text) {
+                                   const std::vector<Value>& values, std::string_view success_text,
+                                   std::string_view count_text) {
   auto run = [&]() -> Result<std::int64_t> {
     QM_TRY_ASSIGN(Statement statement, prepare_bound(db, sql, values));
     return statement.execute();
@@ -52,7 +52,8 @@ Result<std::int64_t> execute_write(sqlite3* db, std::string_view target, std::st
     log_raw_sqlite_error(target, changed.error());
     return changed;
   }
-  log::debug(target, std::string(success_text) + std::to_string(*changed) + " rows affected");
+  log::debug(target,
+             std::string(success_text) + std::to_string(*changed) + std::string(count_text));
   return changed;
 }
 

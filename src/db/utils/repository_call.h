@@ -24,10 +24,11 @@ void log_statement(std::string_view target, std::string_view sql,
 void log_raw_sqlite_error(std::string_view target, const Error& error);
 
 // Prepares `sql`, binds `values` (?1..?n, the count must match), runs it and answers the
-// number of changed rows. Success logs "<success_text><count> rows affected" at debug
-// level; any failure logs "Raw Sqlite error: " at error level and is returned.
+// number of changed rows. Success logs "<success_text><count><count_text>" at debug level;
+// any failure logs "Raw Sqlite error: " at error level and is returned.
 Result<std::int64_t> execute_write(sqlite3* db, std::string_view target, std::string_view sql,
-                                   const std::vector<Value>& values, std::string_view success_text);
+                                   const std::vector<Value>& values, std::string_view success_text,
+                                   std::string_view count_text = " rows affected");
 
 // How every read starts: the debug record "<log_prefix><sql>", then `sql` prepared with
 // `values` bound (?1..?n, the count must match).
