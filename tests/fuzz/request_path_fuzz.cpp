@@ -8,6 +8,7 @@
 
 #include "common/text/utf8.h"
 #include "fuzz/fuzz_support.h"
+#include "shell/app_origin.h"
 #include "shell/assets/embedded.h"
 #include "shell/assets/request_path.h"
 #include "shell/assets/serve.h"
@@ -16,6 +17,7 @@ namespace {
 
 using namespace quillmark::shell::assets;
 using quillmark::fuzz::check;
+using quillmark::shell::kAppOrigin;
 
 std::string escaped(std::string_view text) {
   static constexpr char kHex[] = "0123456789ABCDEF";

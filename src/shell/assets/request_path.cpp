@@ -1,6 +1,7 @@
 #include "shell/assets/request_path.h"
 
 #include "common/text/utf8.h"
+#include "shell/app_origin.h"
 
 namespace quillmark::shell::assets {
 namespace {

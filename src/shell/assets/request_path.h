@@ -6,10 +6,7 @@
 
 namespace quillmark::shell::assets {
 
-// The origin every request of the main web view carries.
-inline constexpr std::string_view kAppOrigin = "app://localhost";
-
-// Query and fragment are cut, the origin prefix removed (any other URL gives the empty
+// Query and fragment are cut, the origin prefix (kAppOrigin) removed (any other URL gives the empty
 // path), one trailing "/" dropped, the rest percent-decoded (ill-formed UTF-8 becomes
 // U+FFFD); an empty path is "index.html", any other loses its leading "/".
 std::string request_path(std::string_view url);

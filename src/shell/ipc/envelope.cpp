@@ -2,6 +2,8 @@
 
 #include <sodium.h>
 
+#include "shell/app_origin.h"
+
 namespace quillmark::shell::ipc {
 namespace {
 
@@ -86,9 +88,8 @@ std::string encode_error_reply(std::string_view text) {
 }
 
 bool is_app_page(std::string_view url) {
-  constexpr std::string_view kOrigin = "app://localhost";
-  if (!url.starts_with(kOrigin)) return false;
-  return url.size() == kOrigin.size() || url[kOrigin.size()] == '/';
+  if (!url.starts_with(kAppOrigin)) return false;
+  return url.size() == kAppOrigin.size() || url[kAppOrigin.size()] == '/';
 }
 
 std::string make_call_key() {

@@ -3,6 +3,7 @@
 #include <regex>
 #include <string>
 
+#include "shell/app_origin.h"
 #include "shell/ipc/envelope.h"
 
 namespace quillmark::shell {
@@ -13,7 +14,8 @@ bool open_scope_allows(std::string_view url) {
 }
 
 NavigationDecision decide_navigation(std::string_view url) {
-  if (ipc::is_app_page(url) || url.starts_with("blob:app://localhost/")) {
+  static const std::string kAppBlobs = "blob:" + std::string(kAppOrigin) + "/";
+  if (ipc::is_app_page(url) || url.starts_with(kAppBlobs)) {
     return NavigationDecision::Allow;
   }
   if (open_scope_allows(url)) return NavigationDecision::OpenExternally;

@@ -8,6 +8,7 @@
 #include "common/fatal.h"
 #include "common/identity.h"
 #include "common/log.h"
+#include "shell/app_origin.h"
 #include "shell/ipc/envelope.h"
 #include "shell/platform/gtk/desktop_services.h"
 #include "shell/platform/gtk/gtk_dialogs.h"
@@ -148,7 +149,7 @@ void GtkShellApp::create_main_window() {
   // ask the window to close as its close button does, so the close-time save runs.
   g_signal_connect_swapped(web_view, "close", G_CALLBACK(gtk_window_close), window);
 
-  std::string page = "app://localhost/";
+  std::string page = std::string(kAppOrigin) + "/";
   if (config->url != "index.html") page += config->url;
   webkit_web_view_load_uri(web_view, page.c_str());
 

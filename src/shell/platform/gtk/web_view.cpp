@@ -7,6 +7,7 @@
 #include "common/log.h"
 #include "common/paths.h"
 #include "common/runtime.h"
+#include "shell/app_origin.h"
 #include "shell/assets/serve.h"
 #include "shell/ipc/bridge_script.h"
 #include "shell/ipc/envelope.h"
@@ -20,7 +21,6 @@ namespace quillmark::shell::platform {
 namespace {
 
 constexpr std::string_view kTarget = "shell::platform::gtk";
-constexpr std::string_view kAppOrigin = "app://localhost";
 
 // Shown when the program was built without a front-end table (tests of the shell alone).
 constexpr std::string_view kPlaceholderPage =
