@@ -4,10 +4,11 @@
 
 #include <string_view>
 
+#include "common/version.h"  // kVersion
+
 namespace quillmark::identity {
 
 inline constexpr std::string_view kProductName = "Quillmark";
-inline constexpr std::string_view kVersion = "0.1.31";
 inline constexpr std::string_view kIdentifier = "com.quillmark.app";
 inline constexpr std::string_view kMainWindowLabel = "main";
 
