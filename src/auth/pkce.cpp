@@ -1,7 +1,8 @@
 #include "auth/pkce.h"
 
-#include <openssl/sha.h>
 #include <sodium.h>
+
+#include "common/digest/sha256.h"
 
 namespace quillmark::auth {
 namespace {
@@ -29,11 +30,10 @@ std::string make_code_verifier() { return random_text(128, kUnreserved); }
 std::string make_state() { return random_text(32, kLettersAndDigits); }
 
 std::string code_challenge(std::string_view verifier) {
-  unsigned char digest[SHA256_DIGEST_LENGTH];
-  SHA256(reinterpret_cast<const unsigned char*>(verifier.data()), verifier.size(), digest);
-  char encoded[sodium_base64_ENCODED_LEN(SHA256_DIGEST_LENGTH,
+  const digest::Sha256 digest = digest::sha256(verifier);
+  char encoded[sodium_base64_ENCODED_LEN(std::tuple_size_v<digest::Sha256>,
                                          sodium_base64_VARIANT_URLSAFE_NO_PADDING)];
-  sodium_bin2base64(encoded, sizeof encoded, digest, sizeof digest,
+  sodium_bin2base64(encoded, sizeof encoded, digest.data(), digest.size(),
                     sodium_base64_VARIANT_URLSAFE_NO_PADDING);
   std::string out(encoded);
   return out;

@@ -1,9 +1,9 @@
 #include "script_elements.h"
 
-#include <openssl/evp.h>
-#include <openssl/sha.h>
-
 #include <cctype>
+
+#include "common/digest/sha256.h"
+#include "common/secrets/base64.h"
 
 namespace quillmark::tools::asset_gen {
 namespace {
@@ -74,11 +74,7 @@ std::vector<std::string_view> script_texts(std::string_view html) {
 }
 
 std::string sha256_source(std::string_view bytes) {
-  unsigned char digest[SHA256_DIGEST_LENGTH];
-  SHA256(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), digest);
-  unsigned char encoded[64];
-  const int length = EVP_EncodeBlock(encoded, digest, SHA256_DIGEST_LENGTH);
-  return "'sha256-" + std::string(reinterpret_cast<const char*>(encoded), length) + "'";
+  return "'sha256-" + secrets::base64_encode(digest::sha256(bytes)) + "'";
 }
 
 }  // namespace quillmark::tools::asset_gen

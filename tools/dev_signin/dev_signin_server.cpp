@@ -2,7 +2,6 @@
 
 #include <httplib.h>
 #include <openssl/rand.h>
-#include <openssl/sha.h>
 #include <sodium.h>
 
 #include <cstring>
@@ -14,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "common/digest/sha256.h"
 #include "common/files/atomic_file.h"
 #include "common/http/http_client.h"
 #include "common/http/url.h"
@@ -42,9 +42,8 @@ std::string random_token(std::size_t bytes = 32) {
 }
 
 std::string s256(const std::string& verifier) {
-  unsigned char digest[SHA256_DIGEST_LENGTH];
-  SHA256(reinterpret_cast<const unsigned char*>(verifier.data()), verifier.size(), digest);
-  return base64url(digest, sizeof digest);
+  const auto digest = quillmark::digest::sha256(verifier);
+  return base64url(digest.data(), digest.size());
 }
 
 bool is_base64url(const std::string& text) {

@@ -8,11 +8,11 @@
 
 #include "commands/files/file_commands.h"
 #include "commands/files/file_types.h"
+#include "common/digest/sha256.h"
 #include "common/json/compact_writer.h"
 #include "common/paths.h"
 #include "common/text/utf8.h"
 #include "contracts/file/file_model.h"
-#include "contracts/support/sha256.h"
 #include "contracts/support/uuid_v7.h"
 #include "db/repositories/file_record_checks.h"
 #include "db/repositories/files_repository.h"
@@ -65,7 +65,7 @@ Result<dispatch::Reply> add_file(const db::DatabaseLocation& database,
   std::string id = contracts::new_uuid_v7();
   QM_TRY_ASSIGN_CONTEXT(std::string bytes, read_whole_file(request.file_path),
                         "Failed to read file contents");
-  std::string hash = contracts::sha256_hex(bytes);
+  std::string hash = digest::sha256_hex(bytes);
   auto extension = file_extension(request.file_path);
   std::string file_type(file_type_for_extension(extension ? lower_case(*extension) : ""));
   QM_TRY(db::validate_file_record(id, file_type));

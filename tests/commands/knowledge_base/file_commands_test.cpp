@@ -2,7 +2,7 @@
 
 #include <fstream>
 
-#include "contracts/support/sha256.h"
+#include "common/digest/sha256.h"
 #include "kb_harness.h"
 
 namespace quillmark::testing {
@@ -79,7 +79,7 @@ TEST_F(Files, AddFileClassifiesNamesAndRecordsTheCopy) {
     EXPECT_EQ(record["file_path"], stored.string()) << c.name;
     EXPECT_EQ(record["mime_type"], c.mime) << c.name;
     EXPECT_EQ(record["file_size"], bytes.size());
-    EXPECT_EQ(record["hash"], contracts::sha256_hex(bytes));
+    EXPECT_EQ(record["hash"], digest::sha256_hex(bytes));
     EXPECT_EQ(record["original_name"], c.name);
   }
   EXPECT_TRUE(fs::is_directory(storage_ / "images"));

@@ -1,6 +1,6 @@
 // create, get, delete, update, toggle and the item with its file, on a real database file.
 
-#include "contracts/support/sha256.h"
+#include "common/digest/sha256.h"
 #include "db/utils/time.h"
 #include "kb_harness.h"
 
@@ -82,7 +82,7 @@ TEST(CreateKnowledgeItem, ContentMetadataHashAndIdentifiers) {
             "{\"content\":\"fn main() {}\\n\\\"q\\\"\",\"language\":\"rust\",\"url\":null,"
             "\"format\":null,\"fileName\":null,\"sourceUrl\":null,\"version\":null,"
             "\"thumbnail\":null,\"favicon\":null,\"specification\":null}");
-  EXPECT_EQ(stored("content_hash", id), contracts::sha256_hex(content).substr(0, 32));
+  EXPECT_EQ(stored("content_hash", id), digest::sha256_hex(content).substr(0, 32));
   EXPECT_EQ(
       stored("metadata", id),
       "{\"description\":null,\"tags\":[\"a\",\"b\"],\"projectName\":null,\"isStarred\":false}");
@@ -227,7 +227,7 @@ TEST_F(UpdateItem, MergesMembersIntoTheStoredItem) {
     EXPECT_EQ(stored("content_format", id), c.content_format) << c.members.dump();
     EXPECT_EQ(stored("source", id), c.source) << c.members.dump();
     std::string content = stored("content", id);
-    EXPECT_EQ(stored("content_hash", id), contracts::sha256_hex(content).substr(0, 32));
+    EXPECT_EQ(stored("content_hash", id), digest::sha256_hex(content).substr(0, 32));
     for (const auto& [key, value] : c.members.items()) {
       EXPECT_EQ(json::parse(content)[key], value) << key;
     }
