@@ -6,7 +6,6 @@
 
 #include "common/text/debug_text.h"
 #include "contracts/project/project.h"
-#include "contracts/support/sha256.h"
 #include "contracts/support/uuid_v7.h"
 
 namespace quillmark::contracts {
@@ -94,10 +93,6 @@ TEST(UuidV7, FormatAndOrdering) {
     EXPECT_GE(id.substr(0, 13), previous.substr(0, previous.empty() ? 0 : 13));
     previous = id;
   }
-}
-
-TEST(Sha256, EmptyInput) {
-  EXPECT_EQ(sha256_hex(""), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
 }
 
 TEST(DebugQuote, EscapesAsTheLogsShowTexts) {

@@ -1,8 +1,8 @@
 #include "contracts/knowledge_item/documents.h"
 
+#include "common/digest/sha256.h"
 #include "common/json/document_text.h"
 #include "contracts/knowledge_item/content_fields.h"
-#include "contracts/support/sha256.h"
 
 namespace quillmark::contracts {
 namespace {
@@ -47,7 +47,7 @@ std::string write_document_metadata(const DocumentMetadata& metadata) {
 }
 
 std::string content_hash(std::string_view content_text) {
-  return sha256_hex(content_text).substr(0, 32);
+  return digest::sha256_hex(content_text).substr(0, 32);
 }
 
 }  // namespace quillmark::contracts
