@@ -14,7 +14,7 @@
 
 namespace quillmark::shell {
 
-enum class WindowEventKind { CloseRequested, Destroyed, Focused, Unfocused, Resized, Moved };
+enum class WindowEventKind { CloseRequested, Destroyed };
 
 struct WindowEvent {
   WindowEventKind kind;

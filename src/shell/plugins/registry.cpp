@@ -39,10 +39,4 @@ void register_plugins(AppBuilder& builder, const PluginCallbacks& callbacks) {
   // commands reach the page through the builder's plugin route.
 }
 
-std::vector<std::string> registered_plugin_names(const AppBuilder& builder) {
-  std::vector<std::string> names;
-  for (const auto& plugin : builder.plugins) names.push_back(plugin.name);
-  return names;
-}
-
 }  // namespace quillmark::shell::plugins

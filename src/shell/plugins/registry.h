@@ -27,7 +27,4 @@ void register_plugins(AppBuilder& builder, const PluginCallbacks& callbacks);
 // standard output again. Starts once; later calls do nothing.
 Status start_log_plugin();
 
-// The names register_plugins gives, in order.
-std::vector<std::string> registered_plugin_names(const AppBuilder& builder);
-
 }  // namespace quillmark::shell::plugins

@@ -53,7 +53,6 @@ class GtkShellApp final : public App, public std::enable_shared_from_this<GtkShe
   // The main window's web view, created on first use (an automation session may ask for
   // it before the loop has created the window).
   WebKitWebView* main_web_view();
-  WebKitWebContext* web_context() const { return web_context_; }
   bool automation() const { return options_.automation; }
 
   // One call from the page of `web_view`.
