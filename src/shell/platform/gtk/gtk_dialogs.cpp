@@ -72,11 +72,12 @@ class GtkDialogs final : public Dialogs {
       }
       if (gtk_native_dialog_run(GTK_NATIVE_DIALOG(chooser)) == GTK_RESPONSE_ACCEPT) {
         std::vector<std::filesystem::path> paths;
-        GSList* names = gtk_file_chooser_get_filenames(files);
-        for (GSList* item = names; item; item = item->next) {
-          paths.emplace_back(static_cast<const char*>(item->data));
+        // As gtk_file_chooser_get_filenames would: a file with no local path is left out.
+        g_autoslist(GFile) picked_files = gtk_file_chooser_get_files(files);
+        for (GSList* item = picked_files; item; item = item->next) {
+          g_autofree char* path = g_file_get_path(G_FILE(item->data));
+          if (path) paths.emplace_back(path);
         }
-        g_slist_free_full(names, g_free);
         if (!paths.empty()) picked = std::move(paths);
       }
     });
