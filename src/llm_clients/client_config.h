@@ -19,18 +19,19 @@ struct ModelInfo {
   bool operator==(const ModelInfo&) const = default;
 };
 
+// Every member has an initializer, so a designated initializer names only what it sets.
 struct ClientConfig {
   ClientType client_type = ClientType::OpenAI;
-  std::string base_url;
-  std::optional<std::string> api_key;
+  std::string base_url{};
+  std::optional<std::string> api_key{};
   bool is_local = false;
   bool enabled = false;
-  std::optional<std::string> completion_model;
-  std::optional<std::string> embedding_model;
-  std::vector<ModelInfo> available_models;
+  std::optional<std::string> completion_model{};
+  std::optional<std::string> embedding_model{};
+  std::vector<ModelInfo> available_models{};
   // A sealed key that none of this user's master keys opens (a file from another user):
   // never used, but written back exactly as it was read while no new key replaces it.
-  std::optional<std::string> unopened_api_key;
+  std::optional<std::string> unopened_api_key{};
 
   bool operator==(const ClientConfig&) const = default;
 };

@@ -13,6 +13,12 @@ Result<ProviderClient> provider_client(ClientType type, std::string base_url,
 
 }  // namespace
 
+UnifiedClient::~UnifiedClient() {
+  openai.reset();
+  ollama.reset();
+  openrouter.reset();
+}
+
 std::optional<ClientConfig> next_usable_client_config(std::span<const ClientConfig>& cursor) {
   while (!cursor.empty()) {
     const ClientConfig& config = cursor.front();

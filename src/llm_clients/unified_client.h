@@ -31,11 +31,7 @@ struct UnifiedClient {
   std::optional<ProviderClient> ollama;
   std::optional<ProviderClient> openrouter;
 
-  ~UnifiedClient() {
-    openai.reset();
-    ollama.reset();
-    openrouter.reset();
-  }
+  ~UnifiedClient();
   UnifiedClient() = default;
   UnifiedClient(UnifiedClient&&) = default;
   UnifiedClient& operator=(UnifiedClient&&) = default;

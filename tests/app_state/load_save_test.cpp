@@ -84,8 +84,11 @@ TEST_F(LoadSave, UnreadableOrMalformedFilesFallBackEachOnItsOwn) {
     lines.pop_back();  // the client record
     EXPECT_EQ(lines, c.records) << c.preferences;
     EXPECT_EQ(state.preferences, default_preferences());
-    if (c.preferences_from_file) EXPECT_EQ(state.system_prompts, default_system_prompts());
-    if (!c.preferences_from_file) EXPECT_TRUE(state.system_prompts.empty());
+    if (c.preferences_from_file) {
+      EXPECT_EQ(state.system_prompts, default_system_prompts());
+    } else {
+      EXPECT_TRUE(state.system_prompts.empty());
+    }
   }
 }
 

@@ -44,7 +44,9 @@ TEST(Log, KeepOneRotationAtTheLimit) {
     std::ofstream(file, std::ios::binary) << std::string(size, 'x');
     ASSERT_TRUE(rotate_keep_one(file).ok());
     EXPECT_EQ(fs::exists(file), size <= kMaxFileSize) << size;
-    if (fs::exists(file)) EXPECT_EQ(fs::file_size(file), size);
+    if (fs::exists(file)) {
+      EXPECT_EQ(fs::file_size(file), size);
+    }
   }
   EXPECT_TRUE(rotate_keep_one(dir / "missing.log").ok());
   fs::remove_all(dir);

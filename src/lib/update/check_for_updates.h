@@ -18,7 +18,7 @@ struct UpdateCheckEnvironment {
   // Called with 0 once an update is installed; ends the program.
   std::function<void(int)> exit_program;
   // Written once the whole package has arrived; standard output unless replaced.
-  std::function<void()> on_download_finished;
+  std::function<void()> on_download_finished{};
 };
 
 // Runs the whole dialogue and returns when it has ended. `options` carries the running

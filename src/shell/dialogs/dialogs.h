@@ -29,10 +29,11 @@ struct FileFilter {
   std::vector<std::string> extensions;
 };
 
+// Every member has an initializer, so an initializer list may end after any of them.
 struct FileDialogOptions {
-  std::string title;
-  std::optional<std::filesystem::path> default_path;
-  std::vector<FileFilter> filters;
+  std::string title{};
+  std::optional<std::filesystem::path> default_path{};
+  std::vector<FileFilter> filters{};
   bool directory = false;
   bool multiple = false;
 };

@@ -3,14 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <limits>
 
 namespace quillmark::run {
 namespace {
 
-// Each frame keeps a page of its own alive, so the stack runs out quickly.
-[[gnu::noinline]] int recurse(volatile int depth) {
+// Each frame keeps a page of its own alive, so the stack runs out long before the depth
+// that would end the recursion.
+[[gnu::noinline]] int recurse(int depth) {
   volatile char frame[4096];
   frame[0] = static_cast<char>(depth);
+  if (depth == std::numeric_limits<int>::max()) return frame[0];
   return recurse(depth + 1) + frame[0];
 }
 
