@@ -1,22 +1,15 @@
 #include "shell/navigation/navigation_policy.h"
 
-#include <regex>
-#include <string>
-
 #include "shell/ipc/envelope.h"
+#include "shell/permissions/url_scope.h"
 
 namespace quillmark::shell {
-
-bool open_scope_allows(std::string_view url) {
-  static const std::regex kScope(R"(^((mailto:\w+)|(tel:\w+)|(https?://\w+)).+)");
-  return std::regex_search(std::string(url), kScope);
-}
 
 NavigationDecision decide_navigation(std::string_view url) {
   if (ipc::is_app_page(url) || url.starts_with("blob:app://localhost/")) {
     return NavigationDecision::Allow;
   }
-  if (open_scope_allows(url)) return NavigationDecision::OpenExternally;
+  if (permissions::matches_open_pattern(url)) return NavigationDecision::OpenExternally;
   return NavigationDecision::Refuse;
 }
 
