@@ -9,6 +9,7 @@
 #include <string>
 #include <type_traits>
 
+#include "common/json/value_text.h"
 #include "common/result.h"
 #include "dispatch/decode_args.h"
 #include "shell/ipc/invoke.h"
@@ -22,11 +23,12 @@ using Json = nlohmann::json;
 //  - compact_text: text written by json::CompactWriter, as the records' field tables write
 //    them (members in declaration order, the writer's escaping);
 //  - value: a JSON value as nlohmann writes it (the preference records, a plain string); an
-//    ordered value keeps its members in insertion order, a plain one in key order.
+//    ordered value keeps its members in insertion order, a plain one in key order; text that
+//    is not UTF-8 is written as compact_text's writer writes it.
 class Reply {
  public:
   static Reply compact_text(std::string text) { return Reply(std::move(text)); }
-  static Reply value(const nlohmann::ordered_json& value) { return Reply(value.dump()); }
+  static Reply value(const nlohmann::ordered_json& value) { return Reply(json::value_text(value)); }
   static Reply null() { return compact_text("null"); }
 
   const std::string& text() const& { return text_; }

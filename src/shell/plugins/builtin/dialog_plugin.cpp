@@ -1,5 +1,6 @@
 #include "shell/plugins/builtin/dialog_plugin.h"
 
+#include "common/text/utf8.h"
 #include "shell/app.h"
 #include "shell/permissions/path_scope.h"
 #include "shell/plugins/builtin/granted_paths.h"
@@ -44,6 +45,18 @@ FileDialogOptions file_options(const Json& options) {
   return out;
 }
 
+// A picked path goes back to the page to be used again (read, written), where an altered one
+// would name another file: one that is not UTF-8 is refused rather than mended.
+Result<Json> picked_path(const std::filesystem::path& path) {
+  if (!text::is_valid_utf8(path.native())) {
+    return Error(
+        "the chosen file's path is not UTF-8 text, so it cannot be handed to the page as "
+        "it is: " +
+        text::to_valid_utf8(path.native()));
+  }
+  return Json(path.native());
+}
+
 }  // namespace
 
 void add_dialog_commands(PluginTable& table) {
@@ -60,9 +73,15 @@ void add_dialog_commands(PluginTable& table) {
     auto options = file_options(argument(call.invoke, "options"));
     auto picked = call.invoke.app->dialogs().open(options);
     if (!picked || picked->empty()) return PluginReply(Json());
-    if (!options.multiple) return PluginReply(Json(picked->front().string()));
+    if (!options.multiple) {
+      QM_TRY_ASSIGN(auto path, picked_path(picked->front()));
+      return PluginReply(std::move(path));
+    }
     Json paths = Json::array();
-    for (const auto& path : *picked) paths.push_back(path.string());
+    for (const auto& path : *picked) {
+      QM_TRY_ASSIGN(auto text, picked_path(path));
+      paths.push_back(std::move(text));
+    }
     return PluginReply(std::move(paths));
   };
 
@@ -70,9 +89,10 @@ void add_dialog_commands(PluginTable& table) {
     if (!call.invoke.app) return Error("no application to show the dialog");
     auto picked = call.invoke.app->dialogs().save(file_options(argument(call.invoke, "options")));
     if (!picked) return PluginReply(Json());
+    QM_TRY_ASSIGN(auto path, picked_path(*picked));
     // The user chose this file: the page may write it for the rest of this run.
     if (auto resolved = permissions::resolve_path(*picked)) grant_path_for_this_run(*resolved);
-    return PluginReply(Json(picked->string()));
+    return PluginReply(std::move(path));
   };
 }
 

@@ -86,6 +86,40 @@ TEST_F(RouterTest, ClipboardAndMessageDialogs) {
   EXPECT_EQ(Json::parse(first).value("text", ""), "Sure?");
 }
 
+// Names that are not UTF-8: a picked path must come back exactly to be used again, so it is
+// refused; a listing writes such a name as the commands' writer does and keeps the rest.
+TEST_F(RouterTest, NamesThatAreNotUtf8) {
+  const std::string name = "caf\xe9.txt";
+  const fs::path picked = home_ / name;
+  std::ofstream(picked) << "x";
+  answer_dialogs(picked.string() + "\n" + picked.string() + "\n");
+  const std::string refusal =
+      "the chosen file's path is not UTF-8 text, so it cannot be handed to the page as it is: " +
+      (home_ / "caf\xef\xbf\xbd.txt").string();
+  for (const char* command : {"plugin:dialog|open", "plugin:dialog|save"}) {
+    auto reply = call(command, Json{{"options", {{"title", "Pick"}}}});
+    EXPECT_EQ(reply.kind, InvokeResponse::Kind::Error) << command;
+    EXPECT_EQ(reply.text, refusal) << command;
+  }
+  // The refused save gave no right to write there.
+  auto write = call("plugin:fs|write_text_file", Bytes{'y'}, {{"path", picked.string()}});
+  EXPECT_EQ(write.kind, InvokeResponse::Kind::Error);
+
+  const fs::path folder = data_ / "files/documents";
+  std::ofstream(folder / name) << "x";
+  fs::create_directory(folder / "sub\xff");
+  auto listing = call("plugin:fs|read_dir", Json{{"path", folder.string()}});
+  ASSERT_EQ(listing.kind, InvokeResponse::Kind::Json) << listing.text;
+  std::vector<std::pair<std::string, bool>> entries;
+  for (const auto& entry : Json::parse(listing.text)) {
+    entries.emplace_back(entry["name"], entry["isDirectory"]);
+  }
+  std::sort(entries.begin(), entries.end());
+  EXPECT_EQ(entries, (std::vector<std::pair<std::string, bool>>{{"caf\xef\xbf\xbd.txt", false},
+                                                                {"design.json", false},
+                                                                {"sub\xef\xbf\xbd", true}}));
+}
+
 }  // namespace
 }  // namespace quillmark::shell::plugins
 
