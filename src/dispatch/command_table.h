@@ -11,7 +11,7 @@
 
 #include "common/json/value_text.h"
 #include "common/result.h"
-#include "dispatch/decode_args.h"
+#include "shell/ipc/decode_args.h"
 #include "shell/ipc/invoke.h"
 
 namespace quillmark::dispatch {
@@ -53,7 +53,7 @@ using TypedBody = std::function<Result<Reply>(const Args& args)>;
 template <class Args>
 CommandBody typed_body(const json::FieldTable<Args>& fields, TypedBody<Args> body) {
   return [fields = &fields, body = std::move(body)](const shell::Invoke& invoke) -> Result<Reply> {
-    auto args = decode_args(*fields, invoke);
+    auto args = shell::decode_args(*fields, invoke);
     if (!args) return std::move(args).error();
     return body(*args);
   };

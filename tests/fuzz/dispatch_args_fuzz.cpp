@@ -14,8 +14,8 @@
 #include "contracts/file/file_model.h"
 #include "contracts/knowledge_item/requests.h"
 #include "contracts/project/project.h"
-#include "dispatch/decode_args.h"
 #include "fuzz/fuzz_support.h"
+#include "shell/ipc/decode_args.h"
 #include "support/one_by_one_args.h"
 
 namespace {
@@ -140,7 +140,7 @@ template <class Args>
 std::string decoded(const quillmark::json::FieldTable<Args>& fields, shell::Invoke& invoke,
                     std::string_view command) {
   invoke.command = std::string(command);
-  auto args = dispatch::decode_args(fields, invoke);
+  auto args = shell::decode_args(fields, invoke);
   return args ? "ok" : args.error().outermost();
 }
 
