@@ -120,6 +120,137 @@ TEST_F(RouterTest, NamesThatAreNotUtf8) {
                                                                 {"sub\xef\xbf\xbd", true}}));
 }
 
+// The built-ins read their arguments as the page's commands do: a wrongly typed one is
+// refused with the commands' argument error, before anything is shown or touched.
+TEST_F(RouterTest, WronglyTypedArgumentsAreRefusedWithTheCommandsArgumentError) {
+  const std::string file = (data_ / "files/documents/design.json").string();
+  const struct {
+    const char* command;
+    std::variant<Json, Bytes> payload;
+    Headers headers;
+    std::string reason;  // after "invalid args `<key>` for command `<command>`: "
+    const char* key;
+  } cases[] = {
+      {"plugin:dialog|open",
+       Json{{"options", {{"directory", "yes"}}}},
+       {},
+       "invalid type: string \"yes\", expected a boolean",
+       "options"},
+      {"plugin:dialog|open",
+       Json{{"options", {{"filters", {1}}}}},
+       {},
+       "invalid type: integer `1`, expected struct DialogFilter",
+       "options"},
+      {"plugin:dialog|open",
+       Json{{"options", {{"filters", {{{"extensions", {"json"}}}}}}}},
+       {},
+       "missing field `name`",
+       "options"},
+      {"plugin:dialog|save",
+       Json{{"options", 5}},
+       {},
+       "invalid type: integer `5`, expected struct FileDialogOptions",
+       "options"},
+      {"plugin:dialog|save",
+       Json{{"options", {{"defaultPath", {"a"}}}}},
+       {},
+       "invalid type: sequence, expected a string",
+       "options"},
+      {"plugin:dialog|message",
+       Json{{"message", 5}},
+       {},
+       "invalid type: integer `5`, expected a string",
+       "message"},
+      {"plugin:fs|write_text_file",
+       Bytes{'x'},
+       {{"path", file}, {"options", R"({"append":"yes"})"}},
+       "invalid type: string \"yes\", expected a boolean",
+       "options"},
+      {"plugin:fs|write_text_file",
+       Bytes{'x'},
+       {{"path", file}, {"options", "{append"}},
+       "the options header is not JSON",
+       "options"},
+      {"plugin:fs|write_text_file",
+       Bytes{'x'},
+       {{"path", file}, {"options", "[]"}},
+       "invalid length 0, expected struct WriteFileOptions with 2 elements",
+       "options"},
+      {"plugin:fs|read_text_file",
+       Json::object(),
+       {},
+       "command plugin:fs|read_text_file missing required key path",
+       "path"},
+      {"plugin:fs|read_dir",
+       Bytes{'{', '}'},
+       {},
+       "command plugin:fs|read_dir expected a value for key path but the IPC call used a bytes "
+       "payload",
+       "path"},
+      {"plugin:fs|stat",
+       Json{{"path", 5}},
+       {},
+       "invalid type: integer `5`, expected a string",
+       "path"},
+      {"plugin:fs|mkdir",
+       Json{{"path", file}, {"options", {{"recursive", 1}}}},
+       {},
+       "invalid type: integer `1`, expected a boolean",
+       "options"},
+      {"plugin:fs|truncate",
+       Json{{"path", file}, {"len", -1}},
+       {},
+       "invalid value: integer `-1`, expected u64",
+       "len"},
+      {"plugin:fs|rename",
+       Json{{"oldPath", file}},
+       {},
+       "command plugin:fs|rename missing required key newPath",
+       "newPath"},
+      {"plugin:shell|open",
+       Json{{"path", {"https://a.b"}}},
+       {},
+       "invalid type: sequence, expected a string",
+       "path"},
+      {"plugin:opener|open_url",
+       Json{{"url", true}},
+       {},
+       "invalid type: boolean `true`, expected a string",
+       "url"},
+      {"plugin:clipboard-manager|write_text",
+       Json::object(),
+       {},
+       "command plugin:clipboard-manager|write_text missing required key text",
+       "text"},
+      {"plugin:store|load",
+       Json{{"path", "s.json"}, {"autoSave", "yes"}},
+       {},
+       "invalid type: string \"yes\", expected a boolean or a delay in milliseconds",
+       "autoSave"},
+      {"plugin:store|load",
+       Json{{"path", "s.json"}, {"defaults", {1}}},
+       {},
+       "invalid type: sequence, expected a map",
+       "defaults"},
+      {"plugin:store|get",
+       Json{{"rid", "1"}, {"key", "k"}},
+       {},
+       "invalid type: string \"1\", expected u64",
+       "rid"},
+  };
+  for (const auto& c : cases) {
+    auto reply = call(c.command, c.payload, c.headers);
+    EXPECT_EQ(reply.kind, InvokeResponse::Kind::Error) << c.command;
+    EXPECT_EQ(reply.text, "invalid args `" + std::string(c.key) + "` for command `" + c.command +
+                              "`: " + c.reason);
+  }
+  EXPECT_FALSE(fs::exists(home_ / "dialogs/shown.jsonl")) << "a refused call showed a dialog";
+  std::ifstream untouched(file);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(untouched), {}), "{\"a\":1}");
+  EXPECT_TRUE(app_->opened.empty());
+  EXPECT_TRUE(app_->clipboard_text.empty());
+}
+
 }  // namespace
 }  // namespace quillmark::shell::plugins
 
