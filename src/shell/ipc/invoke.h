@@ -96,4 +96,8 @@ std::string_view plugin_of_command(std::string_view name);
 // The refusal of a call that no handler takes: "Command <name> not found".
 std::string command_not_found(std::string_view name);
 
+// For the runtime's barrier (runtime::spawn): answers the call "Command <name> failed:
+// <what>" when an exception left its handler. Take it before the invoke moves into the task.
+std::function<void(const std::string& what)> answer_failure(const Invoke& invoke);
+
 }  // namespace quillmark::shell

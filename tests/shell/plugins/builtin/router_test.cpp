@@ -251,6 +251,18 @@ TEST_F(RouterTest, WronglyTypedArgumentsAreRefusedWithTheCommandsArgumentError) 
   EXPECT_TRUE(app_->clipboard_text.empty());
 }
 
+TEST_F(RouterTest, AnExceptionLeavingAHandlerIsAnsweredAsAnError) {
+  PluginTable table = builtin_plugin_table();
+  table["plugin:app|version"] = [](const PluginCall&) -> Result<PluginReply> {
+    throw std::out_of_range("no such member");
+  };
+  router_ = std::make_unique<PluginRouter>(permissions::access_list(), std::move(table));
+  auto reply = call("plugin:app|version", Json::object());
+  EXPECT_EQ(reply.kind, InvokeResponse::Kind::Error);
+  EXPECT_EQ(reply.text, "Command plugin:app|version failed: no such member");
+  EXPECT_EQ(call("plugin:app|name", Json::object()).text, "\"Quillmark\"");
+}
+
 }  // namespace
 }  // namespace quillmark::shell::plugins
 
