@@ -1,5 +1,6 @@
 #include "common/runtime.h"
 
+#include <cxxabi.h>
 #include <malloc.h>
 
 #include <algorithm>
@@ -10,15 +11,44 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <thread>
 #include <vector>
 
 #include "common/fatal.h"
+#include "common/log.h"
 
 namespace quillmark::runtime {
 namespace {
+
+constexpr std::string_view kTarget = "common::runtime";
+
+// The barrier around every task: what an exception says, or no value when none left it.
+std::optional<std::string> run_barred(const std::function<void()>& task) {
+  try {
+    task();
+    return std::nullopt;
+  } catch (const abi::__forced_unwind&) {
+    throw;  // a cancelled thread must unwind
+  } catch (const std::exception& error) {
+    return std::string(error.what());
+  } catch (...) {
+    return std::string("an exception of unknown type");
+  }
+}
+
+std::function<void()> barred(std::function<void()> task, TaskFailed failed) {
+  return [task = std::move(task), failed = std::move(failed)] {
+    auto what = run_barred(task);
+    if (!what) return;
+    log::error(kTarget, "A task ended with an exception: " + *what);
+    if (failed && run_barred([&] { failed(*what); })) {
+      log::error(kTarget, "Answering a task's exception failed too");
+    }
+  };
+}
 
 std::size_t runtime_width() {
   return std::max<std::size_t>(16, 2 * std::thread::hardware_concurrency());
@@ -166,12 +196,14 @@ Timers& timers() {
 
 }  // namespace
 
-void spawn(std::function<void()> task) { task_threads().spawn(std::move(task)); }
+void spawn(std::function<void()> task, TaskFailed failed) {
+  task_threads().spawn(barred(std::move(task), std::move(failed)));
+}
 
 std::size_t idle_task_threads() { return task_threads().idle(); }
 
 void spawn_after(std::chrono::steady_clock::duration delay, std::function<void()> task) {
-  timers().add(delay, std::move(task));
+  timers().add(delay, barred(std::move(task), {}));
 }
 
 void tune_allocator() {

@@ -7,19 +7,25 @@
 #include <chrono>
 #include <cstddef>
 #include <functional>
+#include <string>
 #include <thread>
 
 namespace quillmark::runtime {
 
+// What an exception that left a task said (its what()).
+using TaskFailed = std::function<void(const std::string& what)>;
+
 // Starts `task` on one of the runtime's task threads and returns at once: the thread that
 // became idle last, else a new one up to the runtime's width, else the first to finish.
-void spawn(std::function<void()> task);
+// An exception that leaves the task never ends the program: it is logged, handed to
+// `failed` when given (a call is answered with an error there), and the thread goes on.
+void spawn(std::function<void()> task, TaskFailed failed = {});
 
 // How many task threads wait for their next task (a test waits for a thread to go idle).
 std::size_t idle_task_threads();
 
-// Spawns `task` once `delay` has passed. Tasks due at the same moment start in the order
-// they were scheduled.
+// Spawns `task` once `delay` has passed, behind the same barrier. Tasks due at the same
+// moment start in the order they were scheduled.
 void spawn_after(std::chrono::steady_clock::duration delay, std::function<void()> task);
 
 // Allocator settings for a program whose commands allocate and free the same few megabytes

@@ -13,7 +13,9 @@ bool CommandTable::contains(std::string_view name) const { return bodies_.contai
 bool CommandTable::dispatch(shell::Invoke&& invoke) const {
   auto found = bodies_.find(invoke.command);
   if (found == bodies_.end()) return false;
-  runtime::spawn([body = found->second, invoke = std::move(invoke)] { run_body(body, invoke); });
+  auto failed = shell::answer_failure(invoke);
+  runtime::spawn([body = found->second, invoke = std::move(invoke)] { run_body(body, invoke); },
+                 std::move(failed));
   return true;
 }
 

@@ -9,8 +9,9 @@
 #include <string>
 #include <type_traits>
 
+#include "common/json/value_text.h"
 #include "common/result.h"
-#include "dispatch/decode_args.h"
+#include "shell/ipc/decode_args.h"
 #include "shell/ipc/invoke.h"
 
 namespace quillmark::dispatch {
@@ -22,11 +23,12 @@ using Json = nlohmann::json;
 //  - compact_text: text written by json::CompactWriter, as the records' field tables write
 //    them (members in declaration order, the writer's escaping);
 //  - value: a JSON value as nlohmann writes it (the preference records, a plain string); an
-//    ordered value keeps its members in insertion order, a plain one in key order.
+//    ordered value keeps its members in insertion order, a plain one in key order; text that
+//    is not UTF-8 is written as compact_text's writer writes it.
 class Reply {
  public:
   static Reply compact_text(std::string text) { return Reply(std::move(text)); }
-  static Reply value(const nlohmann::ordered_json& value) { return Reply(value.dump()); }
+  static Reply value(const nlohmann::ordered_json& value) { return Reply(json::value_text(value)); }
   static Reply null() { return compact_text("null"); }
 
   const std::string& text() const& { return text_; }
@@ -51,7 +53,7 @@ using TypedBody = std::function<Result<Reply>(const Args& args)>;
 template <class Args>
 CommandBody typed_body(const json::FieldTable<Args>& fields, TypedBody<Args> body) {
   return [fields = &fields, body = std::move(body)](const shell::Invoke& invoke) -> Result<Reply> {
-    auto args = decode_args(*fields, invoke);
+    auto args = shell::decode_args(*fields, invoke);
     if (!args) return std::move(args).error();
     return body(*args);
   };

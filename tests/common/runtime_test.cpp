@@ -1,6 +1,7 @@
 // The runtime's task threads: blocking tasks run side by side, a task after a finished
 // one goes to the thread that finished last, and tasks past the runtime's width wait for a
-// thread and still run; delayed tasks start when they are due.
+// thread and still run; delayed tasks start when they are due; an exception that leaves a
+// task is logged and handed on, and the program goes on.
 
 #include <gtest/gtest.h>
 
@@ -9,9 +10,12 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
+#include "common/log.h"
 #include "common/runtime.h"
 
 namespace quillmark::runtime {
@@ -110,6 +114,57 @@ TEST(RuntimeTest, DelayedTasksStartWhenDueEarliestFirst) {
   spawn_after(std::chrono::hours(1), [&] { done.add(3); });
   EXPECT_EQ(done.wait_for(2), (std::vector<int>{1, 2}));
   EXPECT_GE(later_started - start, std::chrono::milliseconds(500));
+}
+
+TEST(RuntimeTest, AnExceptionLeavingATaskIsLoggedAndHandedOnNeverTheEnd) {
+  std::mutex mutex;
+  std::vector<std::string> lines;
+  int sink = log::add_sink([&](std::string_view line) {
+    std::lock_guard lock(mutex);
+    lines.emplace_back(line);
+  });
+  Done done;
+  std::vector<std::string> handed;
+  const auto failed = [&](const std::string& what) {
+    {
+      std::lock_guard lock(mutex);
+      handed.push_back(what);
+    }
+    done.add();
+  };
+  spawn([] { throw std::runtime_error("type must be boolean, but is string"); }, failed);
+  spawn([] { throw 42; }, failed);
+  // Without a hook, and from a delayed task, the record is all.
+  spawn([] { throw std::logic_error("unheard"); });
+  spawn_after(std::chrono::milliseconds(0), [] { throw std::logic_error("delayed"); });
+  // A hook that throws is caught as well.
+  spawn([] { throw std::runtime_error("first"); },
+        [&](const std::string&) {
+          done.add();
+          throw std::runtime_error("second");
+        });
+  done.wait_for(3);
+  // The threads go on serving.
+  for (int i = 0; i < 20; ++i) spawn([&done] { done.add(); });
+  done.wait_for(23);
+  const auto logged = [&](const std::string& text) {
+    std::lock_guard lock(mutex);
+    return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+      return line.find("[common::runtime][ERROR] " + text) != std::string::npos;
+    });
+  };
+  for (const auto& what : {"type must be boolean, but is string", "an exception of unknown type",
+                           "unheard", "delayed", "first"}) {
+    while (!logged(std::string("A task ended with an exception: ") + what)) {
+      log::flush();
+      std::this_thread::yield();
+    }
+  }
+  while (!logged("Answering a task's exception failed too")) log::flush();
+  log::remove_sink(sink);
+  std::sort(handed.begin(), handed.end());
+  EXPECT_EQ(handed, (std::vector<std::string>{"an exception of unknown type",
+                                              "type must be boolean, but is string"}));
 }
 
 }  // namespace

@@ -172,5 +172,21 @@ TEST(Dispatch, ResponderAnswersOnce) {
   EXPECT_EQ(answers, 1);
 }
 
+// An exception that leaves a body (nlohmann's readers throw) answers the call and ends
+// nothing: the next call is served.
+TEST(Dispatch, AnExceptionLeavingABodyIsAnsweredAsAnError) {
+  CommandTable table = test_table();
+  table.add("throwing", [](const shell::Invoke& invoke) -> Result<Reply> {
+    bool directory = invoke.json_payload()->at("options").value("directory", false);
+    return Reply::value(Json(directory));
+  });
+  auto thrown = call(table, "throwing", with_args(R"({"options":{"directory":"yes"}})"));
+  EXPECT_EQ(thrown.kind, InvokeResponse::Kind::Error);
+  EXPECT_EQ(thrown.text,
+            "Command throwing failed: [json.exception.type_error.302] type must be boolean, but "
+            "is string");
+  EXPECT_EQ(call(table, "no_value", shell::Invoke{}).text, "null");
+}
+
 }  // namespace
 }  // namespace quillmark::dispatch

@@ -14,8 +14,9 @@
 #include "contracts/file/file_model.h"
 #include "contracts/knowledge_item/requests.h"
 #include "contracts/project/project.h"
-#include "dispatch/decode_args.h"
+#include "fuzz/call_payload.h"
 #include "fuzz/fuzz_support.h"
+#include "shell/ipc/decode_args.h"
 #include "support/one_by_one_args.h"
 
 namespace {
@@ -140,7 +141,7 @@ template <class Args>
 std::string decoded(const quillmark::json::FieldTable<Args>& fields, shell::Invoke& invoke,
                     std::string_view command) {
   invoke.command = std::string(command);
-  auto args = dispatch::decode_args(fields, invoke);
+  auto args = shell::decode_args(fields, invoke);
   return args ? "ok" : args.error().outermost();
 }
 
@@ -193,17 +194,6 @@ std::vector<std::string> answers(const shell::Invoke& call) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const auto text = fuzz::as_text(data, size);
-  shell::Invoke call;
-  Json payload = Json::parse(text, nullptr, /*allow_exceptions=*/false);
-  if (payload.is_discarded()) {
-    call.payload = shell::Bytes(data, data + size);
-    (void)answers(call);
-    return 0;
-  }
-  call.payload = payload;
-  const auto first = answers(call);
-  call.payload = Json::parse(payload.dump());
-  check(answers(call) == first, "the payload written and read again is answered differently");
+  fuzz::answer_as_payload(data, size, answers);
   return 0;
 }

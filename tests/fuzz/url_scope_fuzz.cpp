@@ -1,8 +1,11 @@
 // The URL scopes of the opener and of the shell's open operation. An accepted URL is one
 // well-formed address: no white space or control character, and the scheme of the pattern
-// that let it through; the opener refuses what a deny pattern matches.
+// that let it through; the opener refuses what a deny pattern matches. The open pattern
+// answers as the regular expression it once was, on addresses short enough for that.
 
 #include <nlohmann/json.hpp>
+#include <regex>
+#include <string>
 
 #include "fuzz/fuzz_support.h"
 #include "shell/permissions/url_scope.h"
@@ -52,6 +55,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (shell_open_allowed(url)) {
     check(free_of_space_and_controls(url), "opened with white space or a control");
     check(shell_open_shape(url), "opened an address outside the shell's scope");
+  }
+  if (url.size() <= 256) {
+    static const std::regex expression(R"(^((mailto:\w+)|(tel:\w+)|(https?://\w+)).+)");
+    check(matches_open_pattern(url) == std::regex_search(std::string(url), expression),
+          "the open pattern answers otherwise than its regular expression");
   }
   if (is_well_formed_url(url)) {
     check(free_of_space_and_controls(url), "well formed with white space or a control");

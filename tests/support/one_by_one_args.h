@@ -1,6 +1,6 @@
 #pragma once
 // Arguments read one by one, each with its own call, in the order a body asks for them:
-// the reads the dispatcher's decoder (dispatch/decode_args.h) must answer exactly like.
+// the reads the dispatcher's decoder (shell/ipc/decode_args.h) must answer exactly like.
 
 #include <cstdint>
 #include <optional>
@@ -8,29 +8,29 @@
 #include <string_view>
 
 #include "common/json/read.h"
-#include "dispatch/args.h"
+#include "shell/ipc/args.h"
 
 namespace quillmark::dispatch {
 
 // A required argument of any readable type (text, structured requests, enums).
 template <class T>
 Result<T> required(const shell::Invoke& invoke, std::string_view key) {
-  auto member = detail::lookup(invoke, key);
+  auto member = shell::detail::lookup(invoke, key);
   if (!member) return std::move(member).error();
-  if (*member == nullptr) return missing_required_key(invoke.command, key);
+  if (*member == nullptr) return shell::missing_required_key(invoke.command, key);
   auto value = json::read<T>(**member);
-  if (!value) return invalid_args(invoke.command, key, value.error().outermost());
+  if (!value) return shell::invalid_args(invoke.command, key, value.error().outermost());
   return value;
 }
 
 // An optional argument: absent or null gives no value.
 template <class T>
 Result<std::optional<T>> optional(const shell::Invoke& invoke, std::string_view key) {
-  auto member = detail::lookup(invoke, key);
+  auto member = shell::detail::lookup(invoke, key);
   if (!member) return std::move(member).error();
   if (*member == nullptr || (*member)->is_null()) return std::optional<T>{};
   auto value = json::read<T>(**member);
-  if (!value) return invalid_args(invoke.command, key, value.error().outermost());
+  if (!value) return shell::invalid_args(invoke.command, key, value.error().outermost());
   return std::optional<T>(std::move(value).value());
 }
 

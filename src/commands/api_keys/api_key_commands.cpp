@@ -134,7 +134,7 @@ Result<dispatch::Reply> delete_user_api_key(app_state::AppStateLock& state,
   return answer({true, "API key deleted successfully for " + provider_name(provider)});
 }
 
-Result<dispatch::Reply> get_api_key_info(app_state::AppStateLock& state, const dispatch::NoArgs&) {
+Result<dispatch::Reply> get_api_key_info(app_state::AppStateLock& state, const shell::NoArgs&) {
   nlohmann::ordered_json reply = nlohmann::ordered_json::array();
   {
     auto guard = state.lock();
@@ -158,7 +158,7 @@ void register_api_keys_commands(dispatch::CommandTable& table,
     return [state, body](const auto& args) { return body(*state, args); };
   };
   table.add("store_user_api_key", kRequestArgs<StoreApiKeyRequest>, with_state(store_user_api_key));
-  table.add("get_api_key_info", dispatch::kNoArgs, with_state(get_api_key_info));
+  table.add("get_api_key_info", shell::kNoArgs, with_state(get_api_key_info));
   table.add("delete_user_api_key", kDeleteApiKeyArgs, with_state(delete_user_api_key));
 }
 

@@ -20,8 +20,8 @@ Result<dispatch::Reply> get_system_prompts(app_state::AppStateLock& state) {
 
 void register_app_state_commands(dispatch::CommandTable& table,
                                  std::shared_ptr<app_state::AppStateLock> state) {
-  table.add("get_system_prompts", dispatch::kNoArgs,
-            [state](const dispatch::NoArgs&) { return get_system_prompts(*state); });
+  table.add("get_system_prompts", shell::kNoArgs,
+            [state](const shell::NoArgs&) { return get_system_prompts(*state); });
 }
 
 }  // namespace quillmark::commands

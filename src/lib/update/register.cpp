@@ -18,10 +18,10 @@ void register_update_commands(dispatch::CommandTable& table, const shell::Contex
                               std::shared_ptr<shell::Dialogs> dialogs,
                               std::function<void(int)> exit_program) {
   table.add(
-      "check_for_updates", dispatch::kNoArgs,
+      "check_for_updates", shell::kNoArgs,
       [settings = compiled_in_settings(context), version = context.package_info.version.text(),
        dialogs = std::move(dialogs),
-       exit_program = std::move(exit_program)](const dispatch::NoArgs&) -> Result<dispatch::Reply> {
+       exit_program = std::move(exit_program)](const shell::NoArgs&) -> Result<dispatch::Reply> {
         shell::updater::UpdaterOptions options;
         options.current_version = version;
         update::UpdateCheckEnvironment environment{.dialogs = *dialogs,

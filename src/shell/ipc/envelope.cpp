@@ -2,6 +2,7 @@
 
 #include <sodium.h>
 
+#include "common/json/value_text.h"
 #include "shell/app_origin.h"
 
 namespace quillmark::shell::ipc {
@@ -83,8 +84,7 @@ std::string encode_reply(const InvokeResponse& response) {
 }
 
 std::string encode_error_reply(std::string_view text) {
-  Json reply = {{"ok", false}, {"error", std::string(text)}};
-  return reply.dump(-1, ' ', false, Json::error_handler_t::replace);
+  return json::value_text(Json{{"ok", false}, {"error", std::string(text)}});
 }
 
 bool is_app_page(std::string_view url) {

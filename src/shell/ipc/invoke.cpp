@@ -22,4 +22,10 @@ std::string command_not_found(std::string_view name) {
   return "Command " + std::string(name) + " not found";
 }
 
+std::function<void(const std::string& what)> answer_failure(const Invoke& invoke) {
+  return [responder = invoke.responder, name = invoke.command](const std::string& what) {
+    responder.reject("Command " + name + " failed: " + what);
+  };
+}
+
 }  // namespace quillmark::shell

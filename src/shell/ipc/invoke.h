@@ -14,6 +14,8 @@
 #include <variant>
 #include <vector>
 
+#include "common/json/value_text.h"
+
 namespace quillmark::shell {
 
 class App;
@@ -40,7 +42,10 @@ class Responder {
     state_->send = std::move(send);
   }
 
-  void resolve(const Json& value) const { answer({InvokeResponse::Kind::Json, value.dump(), {}}); }
+  // Text that is not UTF-8 is written as the commands' writers write it (json/value_text.h).
+  void resolve(const Json& value) const {
+    answer({InvokeResponse::Kind::Json, json::value_text(value), {}});
+  }
   // Answers with JSON text the caller wrote itself, so member order and bytes stay as written.
   void resolve_json_text(std::string json_text) const {
     answer({InvokeResponse::Kind::Json, std::move(json_text), {}});
@@ -90,5 +95,9 @@ std::string_view plugin_of_command(std::string_view name);
 
 // The refusal of a call that no handler takes: "Command <name> not found".
 std::string command_not_found(std::string_view name);
+
+// For the runtime's barrier (runtime::spawn): answers the call "Command <name> failed:
+// <what>" when an exception left its handler. Take it before the invoke moves into the task.
+std::function<void(const std::string& what)> answer_failure(const Invoke& invoke);
 
 }  // namespace quillmark::shell

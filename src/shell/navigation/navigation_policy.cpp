@@ -1,24 +1,19 @@
 #include "shell/navigation/navigation_policy.h"
 
-#include <regex>
 #include <string>
 
 #include "shell/app_origin.h"
 #include "shell/ipc/envelope.h"
+#include "shell/permissions/url_scope.h"
 
 namespace quillmark::shell {
-
-bool open_scope_allows(std::string_view url) {
-  static const std::regex kScope(R"(^((mailto:\w+)|(tel:\w+)|(https?://\w+)).+)");
-  return std::regex_search(std::string(url), kScope);
-}
 
 NavigationDecision decide_navigation(std::string_view url) {
   static const std::string kAppBlobs = "blob:" + std::string(kAppOrigin) + "/";
   if (ipc::is_app_page(url) || url.starts_with(kAppBlobs)) {
     return NavigationDecision::Allow;
   }
-  if (open_scope_allows(url)) return NavigationDecision::OpenExternally;
+  if (permissions::matches_open_pattern(url)) return NavigationDecision::OpenExternally;
   return NavigationDecision::Refuse;
 }
 

@@ -10,7 +10,8 @@ enum class NavigationDecision { Allow, OpenExternally, Refuse };
 
 // Allow: app://localhost pages and blob: addresses of the application's origin (an export
 // saved as a download, a frame's document); what a blob: address shows in the top frame is
-// decided on its response. OpenExternally: an address the open scope allows. Everything
+// decided on its response. OpenExternally: an address the shell's open pattern allows
+// (permissions::matches_open_pattern). Everything
 // else is refused, about:blank and about:srcdoc included: WebKit asks alike for the top
 // frame and for child frames and does not say which one.
 NavigationDecision decide_navigation(std::string_view url);
@@ -20,8 +21,5 @@ enum class ResponseDecision { Show, Download, Refuse };
 // A response on its way into a frame: one the web view cannot show is saved as a download;
 // the top frame shows nothing but the application's pages.
 ResponseDecision decide_response(std::string_view url, bool top_frame, bool displayable);
-
-// The shell's open scope: "^((mailto:\w+)|(tel:\w+)|(https?://\w+)).+"
-bool open_scope_allows(std::string_view url);
 
 }  // namespace quillmark::shell

@@ -1,7 +1,7 @@
 #include "shell/permissions/url_scope.h"
 
+#include <array>
 #include <cctype>
-#include <regex>
 
 #include "shell/permissions/gate.h"
 
@@ -55,9 +55,25 @@ bool url_in_scopes(const std::vector<const Scope*>& scopes, std::string_view url
   return allowed;
 }
 
+bool matches_open_pattern(std::string_view url) {
+  // ^((mailto:\w+)|(tel:\w+)|(https?://\w+)).+ in one pass over a few characters: \w+ may
+  // stop after its first character, so a word character after the prefix and then any
+  // character but a line break is a match, and nothing else is.
+  const auto is_word = [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+  };
+  static constexpr std::array<std::string_view, 4> kPrefixes{"mailto:", "tel:", "http://",
+                                                             "https://"};
+  for (std::string_view prefix : kPrefixes) {
+    if (!url.starts_with(prefix) || url.size() < prefix.size() + 2) continue;
+    const char after = url[prefix.size() + 1];
+    if (is_word(url[prefix.size()]) && after != '\n' && after != '\r') return true;
+  }
+  return false;
+}
+
 bool shell_open_allowed(std::string_view url) {
-  static const std::regex pattern(R"(^((mailto:\w+)|(tel:\w+)|(https?://\w+)).+)");
-  return is_well_formed_url(url) && std::regex_search(url.begin(), url.end(), pattern);
+  return is_well_formed_url(url) && matches_open_pattern(url);
 }
 
 }  // namespace quillmark::shell::permissions

@@ -18,8 +18,12 @@ bool is_well_formed_url(std::string_view url);
 // run of characters) of the scopes and no denied one.
 bool url_in_scopes(const std::vector<const Scope*>& scopes, std::string_view url);
 
-// The shell's open operation: a well-formed URL matching
-// ^((mailto:\w+)|(tel:\w+)|(https?://\w+)).+
+// The shell's open pattern ^((mailto:\w+)|(tel:\w+)|(https?://\w+)).+ as a regular expression
+// search reads it (\w is [A-Za-z0-9_], "." any character but a line break), at a cost that
+// does not grow with the address.
+bool matches_open_pattern(std::string_view url);
+
+// The shell's open operation: a well-formed URL matching the open pattern.
 bool shell_open_allowed(std::string_view url);
 
 }  // namespace quillmark::shell::permissions

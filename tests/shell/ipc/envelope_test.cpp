@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "common/json/compact_writer.h"
+
 namespace quillmark::shell::ipc {
 namespace {
 
@@ -128,6 +130,30 @@ TEST(Reply, EnvelopesCarryValueBytesOrPlainErrorText) {
 TEST(Reply, InvalidUtf8InAnErrorTextStillMakesAnEnvelope) {
   auto text = encode_error_reply("bad \xff byte");
   EXPECT_FALSE(Json::parse(text, nullptr, false).is_discarded()) << text;
+}
+
+// A built-in's value may hold a file name that is not UTF-8: it is written as the commands'
+// compact writer writes such text, never refused by the JSON writer.
+TEST(Reply, TextThatIsNotUtf8IsWrittenAsTheCommandsWriterWritesIt) {
+  const std::string texts[] = {"caf\xe9.txt", "\xe2\x82x", "\xff\xfe", "\xed\xa0\x80 surrogate",
+                               "ok \xe2\x9c\x93 \"q\"\n"};
+  for (const auto& text : texts) {
+    SCOPED_TRACE(testing::PrintToString(text));
+    std::string written;
+    json::append_json_string(written, text);
+    std::string answered;
+    Responder responder([&](InvokeResponse response) { answered = std::move(response.text); });
+    responder.resolve(Json::array({text, Json{{text, true}}}));
+    EXPECT_EQ(answered, "[" + written + ",{" + written + ":true}]");
+    EXPECT_FALSE(Json::parse(answered, nullptr, false).is_discarded());
+    EXPECT_EQ(Json::parse(encode_error_reply(text))["error"], Json::parse(written));
+  }
+  // Valid text is written as before.
+  std::string answered;
+  Responder responder([&](InvokeResponse response) { answered = std::move(response.text); });
+  const Json value = {{"name", "note \xe2\x9c\x93.md"}, {"size", 2.5}, {"list", {1, nullptr}}};
+  responder.resolve(value);
+  EXPECT_EQ(answered, value.dump());
 }
 
 TEST(PageOrigin, OnlyTheApplicationPagesAreServed) {

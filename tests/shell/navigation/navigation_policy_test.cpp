@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace quillmark::shell {
 namespace {
 
@@ -32,6 +34,13 @@ TEST(NavigationPolicy, NeverLeavesTheApplicationAndOpensOnlyWhatTheScopeAllows) 
       {"data:text/html,hi", Refuse},
   };
   for (const auto& c : cases) EXPECT_EQ(decide_navigation(c.url), c.decision) << c.url;
+}
+
+TEST(NavigationPolicy, AnAddressOfMegabytesIsDecidedLikeAShortOne) {
+  const std::string tail(2 << 20, 'a');
+  EXPECT_EQ(decide_navigation("https://" + tail), NavigationDecision::OpenExternally);
+  EXPECT_EQ(decide_navigation("https://a\n" + tail), NavigationDecision::Refuse);
+  EXPECT_EQ(decide_navigation("ftp://" + tail), NavigationDecision::Refuse);
 }
 
 TEST(NavigationPolicy, TheTopFrameShowsOnlyTheApplicationAndWhatCannotBeShownIsSaved) {

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 
 #include "shell/permissions/gate.h"
 #include "shell/permissions/path_scope.h"
@@ -128,6 +129,62 @@ TEST(UrlScope, OpenerAndShellOpen) {
     EXPECT_EQ(url_in_scopes(scopes, c.url), c.opener);
     EXPECT_EQ(shell_open_allowed(c.url), c.shell_open);
   }
+}
+
+// The pattern was a std::regex search once; its answers stay, and here the expression itself
+// checks the table on addresses short enough for it.
+TEST(UrlScope, OpenPatternAnswersAsTheRegularExpressionDid) {
+  const struct {
+    std::string url;
+    bool matches;
+  } cases[] = {
+      {"https://a.b", true},
+      {"http://x/", true},
+      {"https://_x", true},
+      {"mailto:a@b", true},
+      {"tel:0123", true},
+      {"tel:01", true},
+      {"https://ab", true},
+      {"https://a b", true},  // any character but a line break
+      {"https://a\tb", true},
+      {"https://a\x7f", true},
+      {"https://a\xe9", true},  // a byte above ASCII, once past the word character
+      {std::string("https://a\0", 10), true},
+      {"https://a", false},  // \w+ and then at least one character
+      {"https://", false},
+      {"https://-x.example/", false},
+      {"https://\xe9t\xe9", false},  // no word character in the C locale
+      {"https://a\n", false},
+      {"https://a\r", false},
+      {"https://a\nb", false},
+      {"https://ab\n", true},  // \w+ stops at a, "." takes b
+      {"HTTPS://a.b", false},  // the pattern is case-sensitive
+      {"Mailto:a.b", false},
+      {"mailto:", false},
+      {"mailto:.x", false},
+      {"tel:+123", false},
+      {"ftp://a.b", false},
+      {"httpss://a.b", false},
+      {"http:/a.b", false},
+      {" https://a.b", false},  // anchored at the start
+      {"xhttps://a.b", false},
+      {"", false},
+  };
+  const std::regex expression(R"(^((mailto:\w+)|(tel:\w+)|(https?://\w+)).+)");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.url));
+    EXPECT_EQ(matches_open_pattern(c.url), c.matches);
+    EXPECT_EQ(std::regex_search(c.url, expression), c.matches) << "the table is not the regex's";
+  }
+}
+
+TEST(UrlScope, AnAddressOfMegabytesIsAnsweredLikeAShortOne) {
+  const std::string tail(2 << 20, 'a');
+  EXPECT_TRUE(matches_open_pattern("https://" + tail));
+  EXPECT_TRUE(shell_open_allowed("https://" + tail));
+  EXPECT_TRUE(matches_open_pattern("mailto:" + tail + "\n"));
+  EXPECT_FALSE(matches_open_pattern("https://-" + tail));
+  EXPECT_FALSE(shell_open_allowed("https://a.b/" + tail + " "));
 }
 
 }  // namespace

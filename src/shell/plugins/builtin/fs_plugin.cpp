@@ -8,7 +8,9 @@
 #include <cerrno>
 #include <system_error>
 
+#include "shell/ipc/decode_args.h"
 #include "shell/permissions/path_scope.h"
+#include "shell/plugins/builtin/arguments.h"
 #include "shell/plugins/builtin/granted_paths.h"
 #include "shell/plugins/builtin/link_free_open.h"
 
@@ -63,9 +65,10 @@ Result<Checked> permitted(const PluginCall& call, const std::string& requested, 
   return Checked{requested, *resolved};
 }
 
-Result<Checked> path_argument(const PluginCall& call, std::string_view key, Access access) {
-  QM_TRY_ASSIGN(auto requested, required_argument<std::string>(call.invoke, key));
-  return permitted(call, requested, access);
+// The `path` argument, decoded and permitted.
+Result<Checked> path_argument(const PluginCall& call, Access access) {
+  QM_TRY_ASSIGN(auto args, decode_args(kPathArgs, call.invoke));
+  return permitted(call, args.path, access);
 }
 
 // A link met on the way is the scope's refusal; anything else is the operation's own.
@@ -135,14 +138,10 @@ Result<PluginReply> write_from_body(const PluginCall& call) {
   if (body == nullptr || path_header == nullptr) {
     return Error("unexpected invoke body: expected raw bytes with a path header");
   }
-  Json options = Json::object();
-  if (const auto* text = call.invoke.header("options")) {
-    options = Json::parse(*text, nullptr, false);
-    if (!options.is_object()) options = Json::object();
-  }
+  QM_TRY_ASSIGN(auto options, write_options(call.invoke));
   QM_TRY_ASSIGN(auto checked, permitted(call, percent_decode(*path_header), Access::Write));
-  bool append = options.value("append", false);
-  bool create = options.value("create", true);
+  bool append = options.append.value_or(false);
+  bool create = options.create.value_or(true);
   int flags = O_WRONLY | (append ? O_APPEND : O_TRUNC) | (create ? O_CREAT : 0);
   // 0666 less the umask, as a plain create would give.
   Opened file = open_without_links(checked.path, flags, 0666);
@@ -160,7 +159,7 @@ std::int64_t millis(const struct timespec& time) {
 // The checked path holds no link, so stat and lstat see the same file; a link put there
 // since the check is described as itself, never followed.
 Result<PluginReply> stat_path(const PluginCall& call) {
-  QM_TRY_ASSIGN(auto checked, path_argument(call, "path", Access::Read));
+  QM_TRY_ASSIGN(auto checked, path_argument(call, Access::Read));
   Opened file = open_without_links(checked.path, O_PATH);
   struct stat info {};
   if (!file || ::fstat(file.fd.get(), &info) != 0) {
@@ -183,13 +182,8 @@ Result<OpenedParent> parent_of(const Checked& checked, std::string_view what) {
   return parent;
 }
 
-bool recursive_option(const PluginCall& call) {
-  const Json& options = argument(call.invoke, "options");
-  return options.is_object() && options.value("recursive", false);
-}
-
 Result<PluginReply> list_folder(const PluginCall& call) {
-  QM_TRY_ASSIGN(auto checked, path_argument(call, "path", Access::Read));
+  QM_TRY_ASSIGN(auto checked, path_argument(call, Access::Read));
   Opened folder = open_without_links(checked.path, O_RDONLY | O_DIRECTORY);
   if (!folder) return fs_error("read directory", checked, folder.error);
   DIR* listing = ::fdopendir(folder.fd.get());
@@ -212,8 +206,9 @@ Result<PluginReply> list_folder(const PluginCall& call) {
 }
 
 Result<PluginReply> make_folder(const PluginCall& call) {
-  QM_TRY_ASSIGN(auto checked, path_argument(call, "path", Access::Write));
-  if (recursive_option(call)) {
+  QM_TRY_ASSIGN(auto args, decode_args(kPathWithOptionsArgs, call.invoke));
+  QM_TRY_ASSIGN(auto checked, permitted(call, args.path, Access::Write));
+  if (args.recursive()) {
     int error = create_folders_without_links(checked.path);
     if (error != 0) return fs_error("create directory", checked, error);
     return PluginReply(Json());
@@ -233,7 +228,8 @@ Result<PluginReply> make_folder(const PluginCall& call) {
 }
 
 Result<PluginReply> remove_path(const PluginCall& call) {
-  QM_TRY_ASSIGN(auto checked, path_argument(call, "path", Access::Write));
+  QM_TRY_ASSIGN(auto args, decode_args(kPathWithOptionsArgs, call.invoke));
+  QM_TRY_ASSIGN(auto checked, permitted(call, args.path, Access::Write));
   OpenedParent parent = open_parent_without_links(checked.path);
   // Nothing there is nothing to remove.
   if (!parent.folder && parent.folder.error == ENOENT) return PluginReply(Json());
@@ -246,7 +242,7 @@ Result<PluginReply> remove_path(const PluginCall& call) {
     return fs_error("remove", checked, errno);
   }
   int error = 0;
-  if (recursive_option(call)) {
+  if (args.recursive()) {
     error = remove_tree_at(at, parent.name);
   } else if (::unlinkat(at, name, S_ISDIR(info.st_mode) ? AT_REMOVEDIR : 0) != 0) {
     error = errno;
@@ -256,8 +252,9 @@ Result<PluginReply> remove_path(const PluginCall& call) {
 }
 
 Result<PluginReply> rename_path(const PluginCall& call) {
-  QM_TRY_ASSIGN(auto from, path_argument(call, "oldPath", Access::Write));
-  QM_TRY_ASSIGN(auto to, path_argument(call, "newPath", Access::Write));
+  QM_TRY_ASSIGN(auto args, decode_args(kRenameArgs, call.invoke));
+  QM_TRY_ASSIGN(auto from, permitted(call, args.from, Access::Write));
+  QM_TRY_ASSIGN(auto to, permitted(call, args.to, Access::Write));
   QM_TRY_ASSIGN(auto from_parent, parent_of(from, "rename"));
   QM_TRY_ASSIGN(auto to_parent, parent_of(to, "rename"));
   if (::renameat(from_parent.folder.fd.get(), from_parent.name.c_str(), to_parent.folder.fd.get(),
@@ -268,8 +265,9 @@ Result<PluginReply> rename_path(const PluginCall& call) {
 }
 
 Result<PluginReply> copy_file(const PluginCall& call) {
-  QM_TRY_ASSIGN(auto from, path_argument(call, "fromPath", Access::Read));
-  QM_TRY_ASSIGN(auto to, path_argument(call, "toPath", Access::Write));
+  QM_TRY_ASSIGN(auto args, decode_args(kCopyArgs, call.invoke));
+  QM_TRY_ASSIGN(auto from, permitted(call, args.from, Access::Read));
+  QM_TRY_ASSIGN(auto to, permitted(call, args.to, Access::Write));
   Opened source = open_without_links(from.path, O_RDONLY);
   struct stat info {};
   if (!source) return fs_error("copy", from, source.error);
@@ -285,11 +283,11 @@ Result<PluginReply> copy_file(const PluginCall& call) {
 }
 
 Result<PluginReply> truncate_file(const PluginCall& call) {
-  QM_TRY_ASSIGN(auto checked, path_argument(call, "path", Access::Write));
-  const Json& length = argument(call.invoke, "len");
+  QM_TRY_ASSIGN(auto args, decode_args(kTruncateArgs, call.invoke));
+  QM_TRY_ASSIGN(auto checked, permitted(call, args.path, Access::Write));
   Opened file = open_without_links(checked.path, O_WRONLY);
   if (!file) return fs_error("truncate", checked, file.error);
-  auto size = static_cast<off_t>(length.is_number_unsigned() ? length.get<std::uint64_t>() : 0);
+  auto size = static_cast<off_t>(args.len.value_or(0));
   if (::ftruncate(file.fd.get(), size) != 0) return fs_error("truncate", checked, errno);
   return PluginReply(Json());
 }
@@ -298,7 +296,7 @@ Result<PluginReply> truncate_file(const PluginCall& call) {
 
 void add_fs_commands(PluginTable& table) {
   table["plugin:fs|read_text_file"] = [](const PluginCall& call) -> Result<PluginReply> {
-    QM_TRY_ASSIGN(auto checked, path_argument(call, "path", Access::Read));
+    QM_TRY_ASSIGN(auto checked, path_argument(call, Access::Read));
     QM_TRY_ASSIGN(auto bytes, read_bytes(checked));
     return PluginReply(std::move(bytes));
   };
@@ -307,7 +305,7 @@ void add_fs_commands(PluginTable& table) {
   table["plugin:fs|write_file"] = write_from_body;
 
   table["plugin:fs|exists"] = [](const PluginCall& call) -> Result<PluginReply> {
-    QM_TRY_ASSIGN(auto checked, path_argument(call, "path", Access::Read));
+    QM_TRY_ASSIGN(auto checked, path_argument(call, Access::Read));
     Opened file = open_without_links(checked.path, O_PATH);
     if (!file && file.error == ELOOP) return forbidden(checked.requested);
     return PluginReply(Json(static_cast<bool>(file)));

@@ -26,9 +26,10 @@ void PluginRouter::route(Invoke&& invoke, const permissions::Caller& caller) con
     invoke.responder.reject(permissions::not_allowed(invoke.command));
     return;
   }
-  runtime::spawn([this, invoke = std::move(invoke), grants = std::move(decision.grants)] {
-    run(invoke, grants);
-  });
+  auto failed = answer_failure(invoke);
+  runtime::spawn([this, invoke = std::move(invoke),
+                  grants = std::move(decision.grants)] { run(invoke, grants); },
+                 std::move(failed));
 }
 
 void PluginRouter::run(const Invoke& invoke,

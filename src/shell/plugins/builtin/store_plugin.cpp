@@ -3,6 +3,8 @@
 #include <map>
 #include <mutex>
 
+#include "shell/ipc/decode_args.h"
+#include "shell/plugins/builtin/arguments.h"
 #include "shell/plugins/store/store.h"
 
 namespace quillmark::shell::plugins {
@@ -42,24 +44,21 @@ StoreResources& resources() {
   return instance;
 }
 
-Result<std::shared_ptr<Store>> store_of(const PluginCall& call) {
-  QM_TRY_ASSIGN(auto rid, required_argument<std::uint64_t>(call.invoke, "rid"));
+Result<std::shared_ptr<Store>> store_of(std::uint64_t rid) {
   auto found = resources().get(rid);
   if (!found) return Error("store with resource id " + std::to_string(rid) + " not found");
   return found;
 }
 
-Result<std::string> key_of(const PluginCall& call) {
-  return required_argument<std::string>(call.invoke, "key");
-}
-
-// Registers a command that works on one loaded store.
-template <class F>
-void on_store(PluginTable& table, const char* command, F work) {
+// Registers a command that works on one loaded store, named by the arguments' `rid`.
+template <class Args, class F>
+void on_store(PluginTable& table, const char* command, const json::FieldTable<Args>& fields,
+              F work) {
   table[std::string("plugin:store|") + command] =
-      [work](const PluginCall& call) -> Result<PluginReply> {
-    QM_TRY_ASSIGN(auto opened, store_of(call));
-    return work(call, *opened);
+      [&fields, work](const PluginCall& call) -> Result<PluginReply> {
+    QM_TRY_ASSIGN(auto args, decode_args(fields, call.invoke));
+    QM_TRY_ASSIGN(auto opened, store_of(args.rid));
+    return work(args, *opened);
   };
 }
 
@@ -67,76 +66,76 @@ void on_store(PluginTable& table, const char* command, F work) {
 
 void add_store_commands(PluginTable& table) {
   table["plugin:store|load"] = [](const PluginCall& call) -> Result<PluginReply> {
-    QM_TRY_ASSIGN(auto path, required_argument<std::string>(call.invoke, "path"));
+    QM_TRY_ASSIGN(auto args, decode_args(kStoreLoadArgs, call.invoke));
     store::StoreOptions options;
-    if (const Json& defaults = argument(call.invoke, "defaults"); defaults.is_object()) {
-      options.defaults = defaults;
+    if (args.defaults) options.defaults = std::move(args.defaults->value);
+    if (args.auto_save) {
+      if (const auto* delay = std::get_if<std::uint64_t>(&*args.auto_save)) {
+        options.auto_save = std::chrono::milliseconds(*delay);
+      } else if (!std::get<bool>(*args.auto_save)) {
+        options.auto_save.reset();
+      }
     }
-    if (const Json& auto_save = argument(call.invoke, "autoSave"); auto_save.is_boolean()) {
-      if (!auto_save.get<bool>()) options.auto_save.reset();
-    } else if (auto_save.is_number_unsigned()) {
-      options.auto_save = std::chrono::milliseconds(auto_save.get<std::uint64_t>());
-    }
-    QM_TRY_ASSIGN(auto opened, store::open_store(path, std::move(options)));
+    QM_TRY_ASSIGN(auto opened, store::open_store(args.path, std::move(options)));
     return PluginReply(Json(resources().add(std::move(opened))));
   };
   table["plugin:store|get_store"] = [](const PluginCall& call) -> Result<PluginReply> {
-    QM_TRY_ASSIGN(auto path, required_argument<std::string>(call.invoke, "path"));
-    auto opened = store::find_open_store(path);
+    QM_TRY_ASSIGN(auto args, decode_args(kPathArgs, call.invoke));
+    auto opened = store::find_open_store(args.path);
     if (!opened) return PluginReply(Json());
     return PluginReply(Json(resources().add(std::move(opened))));
   };
   table["plugin:resources|close"] = [](const PluginCall& call) -> Result<PluginReply> {
-    QM_TRY_ASSIGN(auto rid, required_argument<std::uint64_t>(call.invoke, "rid"));
-    resources().close(rid);
+    QM_TRY_ASSIGN(auto args, decode_args(kRidArgs, call.invoke));
+    resources().close(args.rid);
     return PluginReply(Json());
   };
 
-  on_store(table, "get", [](const PluginCall& call, Store& opened) -> Result<PluginReply> {
-    QM_TRY_ASSIGN(auto key, key_of(call));
-    auto value = opened.get(key);
-    return PluginReply(Json::array({value ? *value : Json(), value.has_value()}));
-  });
-  on_store(table, "set", [](const PluginCall& call, Store& opened) -> Result<PluginReply> {
-    QM_TRY_ASSIGN(auto key, key_of(call));
-    opened.set(key, argument(call.invoke, "value"));
-    return PluginReply(Json());
-  });
-  on_store(table, "has", [](const PluginCall& call, Store& opened) -> Result<PluginReply> {
-    QM_TRY_ASSIGN(auto key, key_of(call));
-    return PluginReply(Json(opened.has(key)));
-  });
-  on_store(table, "delete", [](const PluginCall& call, Store& opened) -> Result<PluginReply> {
-    QM_TRY_ASSIGN(auto key, key_of(call));
-    return PluginReply(Json(opened.remove(key)));
-  });
-  on_store(table, "keys", [](const PluginCall&, Store& opened) -> Result<PluginReply> {
+  on_store(table, "get", kRidKeyArgs,
+           [](const RidKeyArgs& args, Store& opened) -> Result<PluginReply> {
+             auto value = opened.get(args.key);
+             return PluginReply(Json::array({value ? *value : Json(), value.has_value()}));
+           });
+  on_store(table, "set", kStoreSetArgs,
+           [](const StoreSetArgs& args, Store& opened) -> Result<PluginReply> {
+             opened.set(args.key, args.value);
+             return PluginReply(Json());
+           });
+  on_store(table, "has", kRidKeyArgs,
+           [](const RidKeyArgs& args, Store& opened) -> Result<PluginReply> {
+             return PluginReply(Json(opened.has(args.key)));
+           });
+  on_store(table, "delete", kRidKeyArgs,
+           [](const RidKeyArgs& args, Store& opened) -> Result<PluginReply> {
+             return PluginReply(Json(opened.remove(args.key)));
+           });
+  on_store(table, "keys", kRidArgs, [](const RidArgs&, Store& opened) -> Result<PluginReply> {
     return PluginReply(Json(opened.keys()));
   });
-  on_store(table, "values", [](const PluginCall&, Store& opened) -> Result<PluginReply> {
+  on_store(table, "values", kRidArgs, [](const RidArgs&, Store& opened) -> Result<PluginReply> {
     return PluginReply(Json(opened.values()));
   });
-  on_store(table, "entries", [](const PluginCall&, Store& opened) -> Result<PluginReply> {
+  on_store(table, "entries", kRidArgs, [](const RidArgs&, Store& opened) -> Result<PluginReply> {
     Json entries = Json::array();
     for (auto& [key, value] : opened.entries()) entries.push_back(Json::array({key, value}));
     return PluginReply(std::move(entries));
   });
-  on_store(table, "length", [](const PluginCall&, Store& opened) -> Result<PluginReply> {
+  on_store(table, "length", kRidArgs, [](const RidArgs&, Store& opened) -> Result<PluginReply> {
     return PluginReply(Json(opened.length()));
   });
-  on_store(table, "clear", [](const PluginCall&, Store& opened) -> Result<PluginReply> {
+  on_store(table, "clear", kRidArgs, [](const RidArgs&, Store& opened) -> Result<PluginReply> {
     opened.clear();
     return PluginReply(Json());
   });
-  on_store(table, "reset", [](const PluginCall&, Store& opened) -> Result<PluginReply> {
+  on_store(table, "reset", kRidArgs, [](const RidArgs&, Store& opened) -> Result<PluginReply> {
     opened.reset();
     return PluginReply(Json());
   });
-  on_store(table, "reload", [](const PluginCall&, Store& opened) -> Result<PluginReply> {
+  on_store(table, "reload", kRidArgs, [](const RidArgs&, Store& opened) -> Result<PluginReply> {
     QM_TRY(opened.reload());
     return PluginReply(Json());
   });
-  on_store(table, "save", [](const PluginCall&, Store& opened) -> Result<PluginReply> {
+  on_store(table, "save", kRidArgs, [](const RidArgs&, Store& opened) -> Result<PluginReply> {
     QM_TRY(opened.save());
     return PluginReply(Json());
   });

@@ -2,18 +2,18 @@
 
 #include "common/identity.h"
 #include "shell/app.h"
+#include "shell/ipc/decode_args.h"
 #include "shell/permissions/url_scope.h"
+#include "shell/plugins/builtin/arguments.h"
 
 namespace quillmark::shell::plugins {
 namespace {
 
 // Hands a checked URL to the system. `with` names another program to open it with; the
 // page has no say in that, so it is refused unless absent.
-Result<PluginReply> open_checked(const PluginCall& call, std::string_view url_key, bool allowed) {
-  QM_TRY_ASSIGN(auto url, required_argument<std::string>(call.invoke, url_key));
-  if (!argument(call.invoke, "with").is_null()) {
-    return Error("opening with a chosen program is not allowed");
-  }
+Result<PluginReply> open_checked(const PluginCall& call, const std::string& url,
+                                 const std::optional<Json>& with, bool allowed) {
+  if (with) return Error("opening with a chosen program is not allowed");
   if (!allowed) return Error("URL not allowed to be opened: " + url);
   if (!call.invoke.app) return Error("no application to open the URL");
   QM_TRY(call.invoke.app->opener().open_url(url));
@@ -36,27 +36,26 @@ void add_app_commands(PluginTable& table) {
 
 void add_clipboard_commands(PluginTable& table) {
   table["plugin:clipboard-manager|write_text"] = [](const PluginCall& call) -> Result<PluginReply> {
-    QM_TRY_ASSIGN(auto text, required_argument<std::string>(call.invoke, "text"));
+    QM_TRY_ASSIGN(auto args, decode_args(kTextArgs, call.invoke));
     if (!call.invoke.app) return Error("no application for the clipboard");
-    QM_TRY(call.invoke.app->clipboard().write_text(text));
+    QM_TRY(call.invoke.app->clipboard().write_text(args.text));
     return PluginReply(Json());
   };
 }
 
 void add_shell_open_commands(PluginTable& table) {
   table["plugin:shell|open"] = [](const PluginCall& call) -> Result<PluginReply> {
-    const Json& path = argument(call.invoke, "path");
-    bool allowed = path.is_string() && permissions::shell_open_allowed(path.get<std::string>());
-    return open_checked(call, "path", allowed);
+    QM_TRY_ASSIGN(auto args, decode_args(kShellOpenArgs, call.invoke));
+    return open_checked(call, args.address, args.with,
+                        permissions::shell_open_allowed(args.address));
   };
 }
 
 void add_opener_commands(PluginTable& table) {
   table["plugin:opener|open_url"] = [](const PluginCall& call) -> Result<PluginReply> {
-    const Json& url = argument(call.invoke, "url");
-    bool allowed =
-        url.is_string() && permissions::url_in_scopes(call.scopes, url.get<std::string>());
-    return open_checked(call, "url", allowed);
+    QM_TRY_ASSIGN(auto args, decode_args(kOpenUrlArgs, call.invoke));
+    return open_checked(call, args.address, args.with,
+                        permissions::url_in_scopes(call.scopes, args.address));
   };
 }
 

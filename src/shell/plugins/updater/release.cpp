@@ -1,7 +1,6 @@
 #include "shell/plugins/updater/release.h"
 
 #include <nlohmann/json.hpp>
-#include <regex>
 
 namespace quillmark::shell::updater {
 namespace {
@@ -26,10 +25,31 @@ Result<std::optional<std::string>> optional_text(const Json& object, std::string
   return std::optional<std::string>(found->get<std::string>());
 }
 
-bool is_rfc3339(const std::string& text) {
-  static const std::regex pattern(
-      R"(\d{4}-\d{2}-\d{2}[Tt ]\d{2}:\d{2}:\d{2}(\.\d+)?([Zz]|[+-]\d{2}:\d{2}))");
-  return std::regex_match(text, pattern);
+// \d{4}-\d{2}-\d{2}[Tt ]\d{2}:\d{2}:\d{2}(\.\d+)?([Zz]|[+-]\d{2}:\d{2}), the whole text, in one
+// pass: the server's text may be of any length.
+bool is_rfc3339(std::string_view text) {
+  std::size_t at = 0;
+  const auto digits = [&](std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i, ++at) {
+      if (at >= text.size() || text[at] < '0' || text[at] > '9') return false;
+    }
+    return true;
+  };
+  const auto one_of = [&](std::string_view allowed) {
+    if (at >= text.size() || allowed.find(text[at]) == std::string_view::npos) return false;
+    ++at;
+    return true;
+  };
+  if (!(digits(4) && one_of("-") && digits(2) && one_of("-") && digits(2) && one_of("Tt ") &&
+        digits(2) && one_of(":") && digits(2) && one_of(":") && digits(2))) {
+    return false;
+  }
+  if (one_of(".")) {
+    if (!digits(1)) return false;
+    while (at < text.size() && text[at] >= '0' && text[at] <= '9') ++at;
+  }
+  if (one_of("Zz")) return at == text.size();
+  return one_of("+-") && digits(2) && one_of(":") && digits(2) && at == text.size();
 }
 
 }  // namespace

@@ -72,7 +72,7 @@ class RouterTest : public ::testing::Test {
     invoke.headers = std::move(headers);
     invoke.app = app_;
     invoke.responder = Responder([&](InvokeResponse r) { answered.set_value(std::move(r)); });
-    router_.route(std::move(invoke), caller);
+    router_->route(std::move(invoke), caller);
     return answered.get_future().get();
   }
 
@@ -82,7 +82,9 @@ class RouterTest : public ::testing::Test {
 
   fs::path home_, data_;
   std::shared_ptr<HeadlessApp> app_;
-  PluginRouter router_{permissions::access_list(), builtin_plugin_table()};
+  // A test may put a router with a table of its own in its place.
+  std::unique_ptr<PluginRouter> router_ =
+      std::make_unique<PluginRouter>(permissions::access_list(), builtin_plugin_table());
 };
 
 }  // namespace quillmark::shell::plugins

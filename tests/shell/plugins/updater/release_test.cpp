@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+#include <regex>
+
 namespace quillmark::shell::updater {
 namespace {
+
+using Json = nlohmann::json;
 
 constexpr std::string_view kPlatform = "linux-x86_64";
 
@@ -53,6 +58,50 @@ TEST(ReleaseDocument, RefusesWhatItCannotUse) {
     ASSERT_FALSE(release.ok()) << c.body;
     EXPECT_NE(release.error().chain().find(c.expected), std::string::npos)
         << c.body << " -> " << release.error().chain();
+  }
+}
+
+// The date was a std::regex match once; its answers stay, and the expression itself checks
+// the table.
+TEST(ReleaseDocument, DateAnswersAsTheRegularExpressionDid) {
+  const struct {
+    std::string date;
+    bool accepted;
+  } cases[] = {
+      {"2026-01-02T03:04:05Z", true},
+      {"2026-01-02t03:04:05z", true},
+      {"2026-01-02 03:04:05+01:00", true},
+      {"2026-01-02T03:04:05.5-11:30", true},
+      {"2026-01-02T03:04:05.123456789Z", true},
+      {"9999-99-99T99:99:99Z", true},  // the shape only, as before
+      {"2026-01-02T03:04:05", false},
+      {"2026-01-02T03:04:05.Z", false},
+      {"2026-01-02T03:04:05.5", false},
+      {"2026-01-02T03:04:05+0100", false},
+      {"2026-01-02T03:04:05+01:00 ", false},
+      {" 2026-01-02T03:04:05Z", false},
+      {"2026-01-02T03:04:05ZZ", false},
+      {"2026-1-02T03:04:05Z", false},
+      {"2026-01-02_03:04:05Z", false},
+      {"2026-01-02T03:04:05\xd9\xa1Z", false},
+      {"", false},
+  };
+  const std::regex expression(
+      R"(\d{4}-\d{2}-\d{2}[Tt ]\d{2}:\d{2}:\d{2}(\.\d+)?([Zz]|[+-]\d{2}:\d{2}))");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.date);
+    const std::string body =
+        Json{{"version", "0.2.0"}, {"pub_date", c.date}, {"url", "u"}, {"signature", "s"}}.dump();
+    EXPECT_EQ(parse_release(body, kPlatform).ok(), c.accepted);
+    EXPECT_EQ(std::regex_match(c.date, expression), c.accepted) << "the table is not the regex's";
+  }
+  // A fraction of a megabyte of digits is read in one pass.
+  const std::string long_fraction = "2026-01-02T03:04:05." + std::string(1 << 20, '7');
+  for (const auto& [date, accepted] :
+       {std::pair{long_fraction + "Z", true}, std::pair{long_fraction + "x", false}}) {
+    const std::string body =
+        Json{{"version", "0.2.0"}, {"pub_date", date}, {"url", "u"}, {"signature", "s"}}.dump();
+    EXPECT_EQ(parse_release(body, kPlatform).ok(), accepted);
   }
 }
 

@@ -1,6 +1,6 @@
-#include "dispatch/args.h"
+#include "shell/ipc/args.h"
 
-namespace quillmark::dispatch {
+namespace quillmark::shell {
 
 Error invalid_args(std::string_view command, std::string_view key, std::string_view reason) {
   return Error("invalid args `" + std::string(key) + "` for command `" + std::string(command) +
@@ -15,7 +15,7 @@ Error missing_required_key(std::string_view command, std::string_view key) {
 
 namespace detail {
 
-Result<const json::Json*> lookup(const shell::Invoke& invoke, std::string_view key) {
+Result<const json::Json*> lookup(const Invoke& invoke, std::string_view key) {
   const json::Json* payload = invoke.json_payload();
   if (payload == nullptr) {
     return invalid_args(invoke.command, key,
@@ -29,4 +29,4 @@ Result<const json::Json*> lookup(const shell::Invoke& invoke, std::string_view k
 }
 
 }  // namespace detail
-}  // namespace quillmark::dispatch
+}  // namespace quillmark::shell

@@ -1,6 +1,6 @@
 #pragma once
-// A command's arguments decoded into one struct, whose field table names each argument's
-// key in the order the arguments are read:
+// A call's arguments decoded into one struct, whose field table names each argument's key
+// in the order the arguments are read; the page's commands and the shell's built-ins alike:
 //
 //   struct UserItemArgs { std::string user_id; std::string id; };
 //   inline const json::FieldTable<UserItemArgs> kUserItemArgs{"UserItemArgs", {
@@ -12,12 +12,12 @@
 // same answers as one that read its arguments one by one in that order.
 
 #include "common/json/field_table.h"
-#include "dispatch/args.h"
+#include "shell/ipc/args.h"
 
-namespace quillmark::dispatch {
+namespace quillmark::shell {
 
 template <class Args>
-Result<Args> decode_args(const json::FieldTable<Args>& fields, const shell::Invoke& invoke) {
+Result<Args> decode_args(const json::FieldTable<Args>& fields, const Invoke& invoke) {
   Args out{};
   for (const json::Field<Args>& field : fields.fields) {
     auto member = detail::lookup(invoke, field.key);
@@ -41,4 +41,4 @@ Result<Args> decode_args(const json::FieldTable<Args>& fields, const shell::Invo
 struct NoArgs {};
 inline const json::FieldTable<NoArgs> kNoArgs{"NoArgs", {}};
 
-}  // namespace quillmark::dispatch
+}  // namespace quillmark::shell

@@ -12,7 +12,7 @@
 #include "common/result.h"
 #include "shell/ipc/invoke.h"
 
-namespace quillmark::dispatch {
+namespace quillmark::shell {
 
 Error invalid_args(std::string_view command, std::string_view key, std::string_view reason);
 // "invalid args `<key>` for command `<command>`: command <command> missing required key <key>"
@@ -21,7 +21,7 @@ Error missing_required_key(std::string_view command, std::string_view key);
 namespace detail {
 // The member named `key`, null when absent (also for a payload that is not an object),
 // or an error for a bytes payload.
-Result<const json::Json*> lookup(const shell::Invoke& invoke, std::string_view key);
+Result<const json::Json*> lookup(const Invoke& invoke, std::string_view key);
 }  // namespace detail
 
-}  // namespace quillmark::dispatch
+}  // namespace quillmark::shell
