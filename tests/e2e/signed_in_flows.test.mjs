@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
 import { until } from './harness.mjs';
-import { CONTROL, find, pressChord, waitFor } from './page.mjs';
+import { CONTROL, ENTER, byButton, click, find, menuItem, pressChord, waitFor } from './page.mjs';
 import { SignedInHome, devUser, invokeOk, withSignedIn } from './signed_in.mjs';
 
 let home;
@@ -81,5 +81,32 @@ test('the search results header shows its whole count and query', async (t) => {
     assert.equal(header.overflow, 0, `"${header.text}" is cut off`);
     // "Browse all items" is still there beside or under it.
     await find(program, "//button[normalize-space(.)='Browse all items']");
+  });
+});
+
+// Keys typed one after another, about as fast as a quick typist, into whatever has the focus.
+async function typeAtOnce(program, text) {
+  const actions = [...text].flatMap((value) => [
+    { type: 'keyDown', value },
+    { type: 'keyUp', value },
+    { type: 'pause', duration: 30 },
+  ]);
+  await program.command('POST', '/actions', { actions: [{ type: 'key', id: 'keyboard', actions }] });
+  await program.command('DELETE', '/actions');
+}
+
+test('a dialog opened from a menu keeps every key typed at once', async (t) => {
+  await withSignedIn(t, home, async (program) => {
+    await click(program, 'the project switcher', byButton('All Projects'));
+    await click(program, 'the menu item Add project', menuItem('Add project'));
+    // No wait for the dialog nor a click into its field: the closing menu's animation
+    // outlasts the first keys.
+    await typeAtOnce(program, 'Bar project');
+    await pressChord(program, ENTER);
+    const names = await until('the stored project', async () => {
+      const projects = await invokeOk(program, 'get_projects', { userId: devUser.sub });
+      return projects.length > 0 && projects.map((project) => project.name);
+    });
+    assert.deepEqual(names, ['Bar project']);
   });
 });

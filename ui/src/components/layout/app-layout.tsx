@@ -1,6 +1,10 @@
 import type { CSSProperties, ReactNode } from "react";
+import { DismissableLayer } from "@radix-ui/react-dismissable-layer";
 import { ScrollArea } from "@/components/ui/scroll-area";
 import { SidebarInset, SidebarProvider } from "@/components/ui/sidebar";
+import { useSidebar } from "@/components/ui/sidebar-context";
+import { useIsMobile } from "@/hooks/use-is-mobile";
+import { useMediaQuery } from "@/hooks/use-media-query";
 import { cn } from "@/lib/utils";
 import { UiStore } from "@/stores/ui-store";
 import { AppHeader } from "./app-header";
@@ -11,17 +15,44 @@ const sidebarWidth = { "--sidebar-width": "20rem" } as CSSProperties;
 
 // Beside two open 20rem sidebars the page keeps 30rem only from a 70rem window up (53rem
 // with the left one folded to its 3rem rail). Narrower, the context sidebar gives up its
-// gap and lies over the page, which keeps a readable width under it.
-const contextOverlay = [
-  "max-[70rem]:peer-data-[state=expanded]:**:data-[slot=sidebar-gap]:w-0",
-  "max-[70rem]:peer-data-[state=expanded]:**:data-[slot=sidebar-container]:shadow-2xl",
-  "max-[53rem]:peer-data-[state=collapsed]:**:data-[slot=sidebar-gap]:w-0",
-  "max-[53rem]:peer-data-[state=collapsed]:**:data-[slot=sidebar-container]:shadow-2xl",
-].join(" ");
+// gap and lies over the page, which keeps a readable width under it. Lying over the page,
+// it closes as an overlay does: with Escape, or a press anywhere outside it.
+const overlayBelow = { expanded: "70rem", collapsed: "53rem" } as const;
+const overlayClasses =
+  "data-[overlay=true]:**:data-[slot=sidebar-gap]:w-0 data-[overlay=true]:**:data-[slot=sidebar-container]:shadow-2xl";
+
+/** The context sidebar's own provider; inside the outer one, whose state decides the overlay. */
+function ContextSidebarFrame() {
+  const { state } = useSidebar();
+  const overlay = useMediaQuery(`(width < ${overlayBelow[state]})`);
+  // Below the tablet breakpoint the sidebar is hidden, or is the kit's sheet with its own dismissal.
+  const { isTablet } = useIsMobile();
+  const collapsed = UiStore((s) => s.isContextSidebarCollapsed);
+  const setCollapsed = UiStore((s) => s.setContextSidebarCollapsed);
+  const dismissable = overlay && !isTablet && !collapsed;
+  return (
+    // One layer among the kit's menus and dialogs: Escape reaches it only when none of theirs
+    // is open above it, and a press inside a menu opened from the sidebar counts as inside.
+    <DismissableLayer
+      asChild
+      onDismiss={dismissable ? () => setCollapsed(true) : undefined}
+      // The focus may go to the page, as with the sidebar beside it; only a press closes it.
+      onFocusOutside={(event) => event.preventDefault()}
+    >
+      <SidebarProvider
+        style={sidebarWidth}
+        data-overlay={overlay}
+        className={cn("w-auto min-h-0", overlayClasses)}
+        open={!collapsed}
+        onOpenChange={(open) => setCollapsed(!open)}
+      >
+        <ContextSidebar />
+      </SidebarProvider>
+    </DismissableLayer>
+  );
+}
 
 export function AppLayout({ children }: { children: ReactNode }) {
-  const contextCollapsed = UiStore((s) => s.isContextSidebarCollapsed);
-  const setContextCollapsed = UiStore((s) => s.setContextSidebarCollapsed);
   return (
     <SidebarProvider style={sidebarWidth} className="h-svh">
       <AppSidebar />
@@ -33,14 +64,7 @@ export function AppLayout({ children }: { children: ReactNode }) {
           {children}
         </ScrollArea>
       </SidebarInset>
-      <SidebarProvider
-        style={sidebarWidth}
-        className={cn("w-auto min-h-0", contextOverlay)}
-        open={!contextCollapsed}
-        onOpenChange={(open) => setContextCollapsed(!open)}
-      >
-        <ContextSidebar />
-      </SidebarProvider>
+      <ContextSidebarFrame />
     </SidebarProvider>
   );
 }

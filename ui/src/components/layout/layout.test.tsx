@@ -1,4 +1,4 @@
-import { act, fireEvent, render, screen, within } from "@testing-library/react";
+import { act, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { beforeEach, describe, expect, it, vi } from "vitest";
 import { freshStart, renderSignedIn } from "@/test/app-harness";
@@ -58,6 +58,66 @@ describe("AppLayout", () => {
     ctrlB();
     ctrlB();
     expect(screen.getByRole("tab", { name: "History" })).toHaveAttribute("aria-selected", "true");
+  });
+});
+
+// The window's width for the media queries the layout asks (jsdom has no layout of its own).
+function windowOfWidth(width: number) {
+  vi.spyOn(window, "innerWidth", "get").mockReturnValue(width);
+  vi.spyOn(window, "matchMedia").mockImplementation((query: string) => {
+    const [, bound, unit] = /\(width < ([\d.]+)(rem|px)\)|\(max-width: ([\d.]+)px\)/.exec(query) ?? [];
+    const max = /max-width: ([\d.]+)px/.exec(query);
+    const matches = max ? width <= Number(max[1]) : width < Number(bound) * (unit === "rem" ? 16 : 1);
+    return { matches, media: query, addEventListener: () => {}, removeEventListener: () => {} } as unknown as MediaQueryList;
+  });
+}
+
+const contextOpen = () => !UiStore.getState().isContextSidebarCollapsed;
+
+describe("the context sidebar lying over the page", () => {
+  it("at 800 pixels closes with Escape and with a press on the page, not with one inside it", async () => {
+    windowOfWidth(800);
+    await signedIn();
+    ctrlB();
+    expect(right().closest("[data-overlay]")).toHaveAttribute("data-overlay", "true");
+    await userEvent.click(screen.getByRole("tab", { name: "History" }));
+    expect(contextOpen()).toBe(true);
+    await userEvent.keyboard("{Escape}");
+    expect(contextOpen()).toBe(false);
+    // Escape closed the context sidebar alone.
+    expect(left()).toHaveAttribute("data-state", "collapsed");
+
+    // Opened again, now beside the expanded left sidebar.
+    ctrlB();
+    expect(left()).toHaveAttribute("data-state", "expanded");
+    expect(contextOpen()).toBe(true);
+    await userEvent.click(screen.getByText("Knowledge Hub"));
+    expect(contextOpen()).toBe(false);
+  });
+
+  it("a menu opened inside it closes first on Escape, and a press in that menu keeps the sidebar", async () => {
+    windowOfWidth(800);
+    await signedIn();
+    ctrlB();
+    await userEvent.click(within(contextBox()).getByRole("button", { name: /GPT-4o/ }));
+    await userEvent.keyboard("{Escape}");
+    await waitFor(() => expect(screen.queryByRole("menu")).toBeNull());
+    expect(contextOpen()).toBe(true);
+
+    await userEvent.click(within(contextBox()).getByRole("button", { name: /GPT-4o/ }));
+    await userEvent.click(await screen.findByRole("menuitem", { name: /Claude 3/ }));
+    expect(within(contextBox()).getByRole("button", { name: /Claude 3/ })).toBeInTheDocument();
+    expect(contextOpen()).toBe(true);
+  });
+
+  it("beside the page (1280 pixels) stays open on Escape and on a press on the page", async () => {
+    windowOfWidth(1280);
+    await signedIn();
+    ctrlB();
+    expect(right().closest("[data-overlay]")).toHaveAttribute("data-overlay", "false");
+    await userEvent.keyboard("{Escape}");
+    await userEvent.click(screen.getByText("Knowledge Hub"));
+    expect(contextOpen()).toBe(true);
   });
 });
 

@@ -151,7 +151,9 @@ describe("the project switcher", () => {
       "Manage projects",
     ]);
     await userEvent.click(within(menu).getByRole("menuitem", { name: /Gemini/ }));
-    expect(await trigger("Gemini")).toBeInTheDocument();
+    // An entry that opens nothing gives the focus back to the switcher.
+    const switcher = await trigger("Gemini");
+    await waitFor(() => expect(switcher).toHaveFocus());
     await waitFor(() => expect(listProjectIds().at(-1)).toBe("p-2"));
 
     await userEvent.click(within(await openSwitcher("Gemini")).getByRole("menuitem", { name: "All Projects" }));
@@ -217,6 +219,33 @@ describe("creating a project", () => {
     const menu = await openSwitcher();
     await waitFor(() => expect(within(menu).queryByRole("menuitem", { name: /Vostok/ })).toBeNull());
     expect(backEnd.projects.map((p) => p.name)).toEqual(["Apollo", "Gemini"]);
+  });
+
+  it.each([
+    ["a click", (item: HTMLElement) => userEvent.click(item)],
+    ["the keyboard", async (item: HTMLElement) => {
+      item.focus();
+      await userEvent.keyboard("{Enter}");
+    }],
+  ])("opened from the menu with %s, the dialog keeps the focus and every key typed at once", async (_, choose) => {
+    const backEnd = projectBackEnd([]);
+    await signedIn();
+    const focused: Element[] = [];
+    const record = (event: FocusEvent) => focused.push(event.target as Element);
+    document.addEventListener("focusin", record);
+    try {
+      await choose(within(await openSwitcher()).getByRole("menuitem", { name: /Add project/ }));
+      // No wait for the dialog: the keys go wherever the focus is, as a quick typist's would.
+      await userEvent.keyboard("Bar project{Enter}");
+      await waitFor(() => expect(backEnd.projects.map((p) => p.name)).toEqual(["Bar project"]));
+    } finally {
+      document.removeEventListener("focusin", record);
+    }
+    // The closing menu hands its focus back to the switcher only after the dialog took it; the
+    // dialog's trap then takes it back with the text selected, and the next key replaces it.
+    const field = focused.findIndex((element) => element.getAttribute("placeholder") === "My Awesome Project");
+    expect(field).toBeGreaterThan(-1);
+    expect(focused.slice(field + 1)).not.toContain(screen.getByRole("button", { name: "All Projects" }));
   });
 
   it("keeps the dialog open with the schema's message for an empty name", async () => {

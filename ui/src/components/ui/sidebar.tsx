@@ -50,16 +50,24 @@ function SidebarProvider({
     else setOpen((value) => !value);
   }, [isMobile, setOpen]);
 
+  // One listener for the provider's life, calling the latest toggle. A listener added again
+  // on each change would miss the key: two providers hear the one press, and the first one's
+  // change re-renders the other between the two listeners, so the browser skips the other's
+  // removed listener and does not call the one added in its place.
+  const toggleRef = React.useRef(toggleSidebar);
+  React.useLayoutEffect(() => {
+    toggleRef.current = toggleSidebar;
+  }, [toggleSidebar]);
   React.useEffect(() => {
     const handleKeyDown = (event: KeyboardEvent) => {
       if (event.key.toLowerCase() === SIDEBAR_KEYBOARD_SHORTCUT && (event.metaKey || event.ctrlKey)) {
         event.preventDefault();
-        toggleSidebar();
+        toggleRef.current();
       }
     };
     window.addEventListener("keydown", handleKeyDown);
     return () => window.removeEventListener("keydown", handleKeyDown);
-  }, [toggleSidebar]);
+  }, []);
 
   const state = open ? "expanded" : "collapsed";
   const contextValue = React.useMemo<SidebarContextValue>(

@@ -43,8 +43,9 @@ export function ItemView({ item, children, className }: ItemViewProps) {
         <div className="flex min-w-0 items-start gap-3">
           <ItemTypeIcon type={knowledgeItem.knowledgeItemType} size={36} showBackground className="shrink-0" />
           <div className="flex min-w-0 flex-col gap-1.5">
+            {/* A title of one long word (a file name, an address) breaks to stay clear of the actions. */}
             <div className="flex flex-wrap items-center gap-2">
-              <h1 className="text-2xl font-semibold break-words">{knowledgeItem.title}</h1>
+              <h1 className="min-w-0 text-2xl font-semibold wrap-anywhere">{knowledgeItem.title}</h1>
               {children}
             </div>
             {knowledgeItem.tags?.length > 0 && (

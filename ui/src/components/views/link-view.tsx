@@ -19,7 +19,7 @@ export function LinkView({ item }: { item: KnowledgeItemWithFile }) {
           <div className="flex size-14 items-center justify-center rounded-full bg-sky-500/20 text-sky-400">
             <LinkIcon className="size-6" />
           </div>
-          <h2 className="text-lg font-semibold">{title || "External Link"}</h2>
+          <h2 className="max-w-full text-lg font-semibold wrap-anywhere">{title || "External Link"}</h2>
           <p className="text-muted-foreground max-w-full text-sm break-all">{url}</p>
           <div className="flex flex-wrap justify-center gap-2">
             <Button onClick={open}>
