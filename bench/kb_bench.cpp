@@ -4,9 +4,13 @@
 //   (b) what each call needs by hand with plain SQLite on one thread: open with the same
 //       flags and busy timeout, prepare, bind, step, finalize, close; taken once with floor
 //       a's connection open beside it and once with no other connection to the file at all.
+// Every connection, the floors' too, loads the vector extension, as the program's do. The
+// rows a writing case adds are taken out after it, so every case and round reads the same
+// data.
 // Usage: kb_bench [items=100000] [iterations=100] [rounds=3]
 //        kb_bench --generate FILE ITEMS   (a database for the page benchmark; prints JSON)
-//        kb_bench --floors FILE ITERATIONS [CASE]  (cases, payloads, floors a and b, as JSON)
+//        kb_bench --floors FILE ITERATIONS [CASE]  (cases, payloads, floors a and b, as JSON;
+//                                                   ITERATIONS 0: cases and payloads alone)
 
 #include <sqlite3.h>
 #include <stdlib.h>
@@ -32,6 +36,7 @@
 #include "common/log.h"
 #include "common/runtime.h"
 #include "contracts/support/uuid_v7.h"
+#include "db/connection/connection.h"
 #include "db/connection/init.h"
 // Builds of the program that held the file open or parked connection threads (measured as
 // "before" in README.md) have these; the current one has neither.
@@ -120,6 +125,26 @@ std::size_t run_sql(sqlite3* db, const std::string& sql, const std::vector<db::V
   sqlite3_finalize(stmt);
   asm volatile("" : : "g"(bytes) : "memory");  // keeps the column reads
   return rows;
+}
+
+// The first column of the first row, as an integer.
+std::int64_t scalar(sqlite3* db, const char* sql) {
+  sqlite3_stmt* stmt = nullptr;
+  check(sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr), db, "prepare");
+  check(sqlite3_step(stmt), db, "step");
+  std::int64_t value = sqlite3_column_int64(stmt, 0);
+  sqlite3_finalize(stmt);
+  return value;
+}
+
+// Items come after this rowid once a writing case has started; remove_items_after takes
+// them out again.
+std::int64_t last_item_rowid(sqlite3* db) {
+  return scalar(db, "SELECT coalesce(max(rowid), 0) FROM knowledge_items");
+}
+
+void remove_items_after(sqlite3* db, std::int64_t rowid) {
+  run_sql(db, "DELETE FROM knowledge_items WHERE rowid > ?1", {rowid});
 }
 
 sqlite3* open_like_the_program(const std::filesystem::path& file) {
@@ -298,6 +323,7 @@ struct Case {
   bool list_or_count;
   std::function<json(int)> payload;
   std::function<std::pair<std::string, std::vector<db::Value>>(int)> sql;
+  bool writes = false;  // adds rows, which are taken out after it
 
   std::string command() const {
     if (name.starts_with("list")) return "get_knowledge_items";
@@ -404,7 +430,8 @@ std::vector<Case> make_cases(const std::string& user, const std::vector<std::str
                          "       ) VALUES (\n            ?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, "
                          "?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16\n        )"),
              values);
-       }});
+       },
+       true});
 
   return cases;
 }
@@ -430,8 +457,10 @@ int generate_only(const std::filesystem::path& file, int items) {
 }
 
 // The floors for the page benchmark, on a file that --generate made: for each case its
-// command, the payloads the page sends in turn, and the medians of floor a and floor b
-// alone (no other connection to the file), in microseconds, as JSON.
+// command, the payloads the page sends in turn, the rows its query returns and the medians
+// of floor a and floor b alone (no other connection to the file), in microseconds, as JSON;
+// with no iterations only the cases and their payloads. A writing case's rows are taken
+// out after it.
 int floors_only(const std::filesystem::path& file, int iterations, const char* only) {
   sqlite3* db = open_like_the_program(file);
   auto column = [db](const std::string& sql) {
@@ -455,6 +484,15 @@ int floors_only(const std::filesystem::path& file, int iterations, const char* o
   json out = json::array();
   for (const Case& c : cases) {
     if (only != nullptr && c.name != only) continue;
+    json payloads = json::array();
+    for (int i = 0; i < 50; ++i) payloads.push_back(c.payload(i));
+    json entry = {
+        {"name", c.name}, {"command", c.command()}, {"writes", c.writes}, {"payloads", payloads}};
+    if (iterations == 0) {  // the cases alone: none of their SQL runs
+      out.push_back(std::move(entry));
+      continue;
+    }
+    const std::int64_t written_after = last_item_rowid(db);
     std::vector<double> floor_a, floor_b;
     std::size_t rows = 0;
     int warm_up = std::max(3, iterations / 20);
@@ -476,18 +514,15 @@ int floors_only(const std::filesystem::path& file, int iterations, const char* o
         floor_b.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
     }
     db = open_like_the_program(file);
-    json payloads = json::array();
-    for (int i = 0; i < 50; ++i) payloads.push_back(c.payload(i));
+    if (c.writes) remove_items_after(db, written_after);
     if (c.list_or_count && rows == 0) {
       std::fprintf(stderr, "%s returns no rows\n", c.name.c_str());
       return 1;
     }
-    out.push_back({{"name", c.name},
-                   {"command", c.command()},
-                   {"rows", rows},
-                   {"payloads", payloads},
-                   {"floorA", median_us(floor_a)},
-                   {"floorB", median_us(floor_b)}});
+    entry["rows"] = rows;
+    entry["floorA"] = median_us(floor_a);
+    entry["floorB"] = median_us(floor_b);
+    out.push_back(std::move(entry));
   }
   sqlite3_close_v2(db);
   report("%s\n", out.dump().c_str());
@@ -495,7 +530,8 @@ int floors_only(const std::filesystem::path& file, int iterations, const char* o
 }
 
 int run(int argc, char** argv) {
-  runtime::tune_allocator();  // as the program's main does
+  runtime::tune_allocator();        // as the program's main does
+  db::register_vector_extension();  // on every connection from here, as in the program
   if (argc == 4 && std::string(argv[1]) == "--generate") {
     return generate_only(argv[2], std::atoi(argv[3]));
   }
@@ -665,15 +701,17 @@ int run(int argc, char** argv) {
   // Per case and round, the median of each measurement; rounds go over all cases in turn.
   struct Medians {
     double ours, reply, floor_a, floor_b_held, floor_b_alone;
+    std::size_t rows;  // the case's query returned
   };
-  std::vector<std::size_t> rows_of(cases.size(), 0);  // rows the case's query returns
-  const char* only = std::getenv("QM_BENCH_ONLY");    // one case by name, e.g. "count"
+  const char* only = std::getenv("QM_BENCH_ONLY");  // one case by name, e.g. "count"
   std::vector<std::vector<Medians>> results(cases.size());
   for (int round = 0; round < rounds; ++round) {
     for (std::size_t k = 0; k < cases.size(); ++k) {
       const Case& c = cases[k];
       if (only != nullptr && c.name != only) continue;
       std::string command = c.command();
+      const std::int64_t written_after = last_item_rowid(open_db);
+      std::size_t rows = 0;
       auto floor_b = [&](int i) {
         auto [sql, values] = c.sql(i);
         sqlite3* db = open_like_the_program(file);
@@ -692,7 +730,7 @@ int run(int argc, char** argv) {
         auto t0 = Clock::now();
         {
           auto [sql, values] = c.sql(n);
-          rows_of[k] = run_sql(open_db, sql, values);
+          rows = run_sql(open_db, sql, values);
         }
         auto t1 = Clock::now();
         floor_b(n);
@@ -719,8 +757,9 @@ int run(int argc, char** argv) {
         floor_b_alone.push_back(us(t4, t5));
       }
       open_floor_a();
+      if (c.writes) remove_items_after(open_db, written_after);
       results[k].push_back({median_us(ours), median_us(reply), median_us(floor_a),
-                            median_us(floor_b_held), median_us(floor_b_alone)});
+                            median_us(floor_b_held), median_us(floor_b_alone), rows});
     }
   }
 
@@ -746,6 +785,13 @@ int run(int argc, char** argv) {
   for (std::size_t k = 0; k < cases.size(); ++k) {
     if (results[k].empty()) continue;
     std::vector<double> ours, reply, a, b_held, b_alone, ratio_a, ratio_b;
+    std::string rows;  // of each round, once when they are all the same
+    bool rows_vary = false;
+    for (const auto& m : results[k]) {
+      rows_vary = rows_vary || m.rows != results[k].front().rows;
+      rows += (rows.empty() ? "" : "/") + std::to_string(m.rows);
+    }
+    if (!rows_vary) rows = std::to_string(results[k].front().rows);
     for (const auto& m : results[k]) {
       ours.push_back(m.ours);
       reply.push_back(m.reply);
@@ -761,12 +807,14 @@ int run(int argc, char** argv) {
     bool met_a = sorted_a[sorted_a.size() / 2] <= 1.5;
     bool met_b = sorted_b[sorted_b.size() / 2] <= 1.3;
     all_met = all_met && met_a && met_b;
-    if (cases[k].list_or_count && rows_of[k] == 0) {
-      std::fprintf(stderr, "%s returns no rows\n", cases[k].name.c_str());
-      return 1;
+    for (const auto& m : results[k]) {
+      if (cases[k].list_or_count && m.rows == 0) {
+        std::fprintf(stderr, "%s returns no rows\n", cases[k].name.c_str());
+        return 1;
+      }
     }
-    report("%-30s %-6zu %-20s %-20s %-20s %-20s %-20s %-18s %-18s a %s, b %s\n",
-           cases[k].name.c_str(), rows_of[k], spread(ours).c_str(), spread(reply).c_str(),
+    report("%-30s %-6s %-20s %-20s %-20s %-20s %-20s %-18s %-18s a %s, b %s\n",
+           cases[k].name.c_str(), rows.c_str(), spread(ours).c_str(), spread(reply).c_str(),
            spread(a).c_str(), spread(b_held).c_str(), spread(b_alone).c_str(),
            ratio_spread(ratio_a).c_str(), ratio_spread(ratio_b).c_str(), met_a ? "met" : "MISSED",
            met_b ? "met" : "MISSED");

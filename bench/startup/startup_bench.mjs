@@ -14,10 +14,11 @@
 import { spawn } from 'node:child_process';
 import { mkdir, mkdtemp, readFile, readdir, rm } from 'node:fs/promises';
 import { createServer } from 'node:http';
-import { createServer as createNetServer } from 'node:net';
 import { cpus, tmpdir } from 'node:os';
 import path from 'node:path';
 import { parseArgs } from 'node:util';
+
+import { listeningPort } from '../../tests/e2e/harness.mjs';
 
 const root = path.resolve(import.meta.dirname, '../..');
 const { values: options } = parseArgs({
@@ -42,17 +43,6 @@ const buttonRendered = `
   if (!button) return false;
   const box = button.getBoundingClientRect();
   return box.width > 0 && box.height > 0;`;
-
-function freePort() {
-  return new Promise((resolve, reject) => {
-    const server = createNetServer();
-    server.on('error', reject);
-    server.listen(0, '127.0.0.1', () => {
-      const { port } = server.address();
-      server.close(() => resolve(port));
-    });
-  });
-}
 
 const contentTypes = {
   '.html': 'text/html; charset=utf-8',
@@ -132,18 +122,21 @@ async function memoryOf(pids) {
 class Driver {
   static async start(env) {
     const driver = new Driver();
-    driver.port = await freePort();
-    driver.child = spawn('WebKitWebDriver', [`--port=${driver.port}`], {
+    // A port of the system's choice, found among the driver's sockets once it listens.
+    driver.child = spawn('WebKitWebDriver', ['--port=0'], {
       env,
       stdio: 'ignore',
     });
     driver.exited = new Promise((resolve) => driver.child.on('exit', resolve));
     const end = Date.now() + 10000;
     while (Date.now() < end) {
-      const ok = await fetch(`http://127.0.0.1:${driver.port}/status`).then(
-        (r) => r.ok,
-        () => false,
-      );
+      driver.port ??= await listeningPort(driver.child.pid);
+      const ok =
+        driver.port !== undefined &&
+        (await fetch(`http://127.0.0.1:${driver.port}/status`).then(
+          (r) => r.ok,
+          () => false,
+        ));
       if (ok) return driver;
       await sleep(20);
     }

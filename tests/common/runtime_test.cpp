@@ -17,9 +17,14 @@
 
 #include "common/log.h"
 #include "common/runtime.h"
+#include "support/eventually.h"
+#include "support/wait_limit.h"
 
 namespace quillmark::runtime {
 namespace {
+
+using quillmark::testing::eventually;
+using quillmark::testing::kWaitLimit;
 
 // Counts finished tasks; lets the test wait for a number of them.
 class Done {
@@ -29,9 +34,12 @@ class Done {
     order_.push_back(task);
     changed_.notify_all();
   }
+  // The tasks finished, once `count` have (fewer, and a failure, when they do not come).
   std::vector<int> wait_for(std::size_t count) {
     std::unique_lock lock(mutex_);
-    changed_.wait(lock, [&] { return order_.size() >= count; });
+    if (!changed_.wait_for(lock, kWaitLimit, [&] { return order_.size() >= count; })) {
+      ADD_FAILURE() << order_.size() << " of " << count << " tasks finished";
+    }
     return order_;
   }
 
@@ -48,11 +56,11 @@ TEST(RuntimeTest, BlockingTasksRunSideBySide) {
   for (int i = 0; i < kTasks; ++i) {
     spawn([&] {
       ++started;
-      while (started.load() < kTasks) std::this_thread::yield();  // needs all at once
-      done.add();
+      // Needs all at once: a runtime that ran them one after another never gets here.
+      done.add(eventually([&] { return started.load() >= kTasks; }) ? 1 : 0);
     });
   }
-  EXPECT_EQ(done.wait_for(kTasks).size(), static_cast<std::size_t>(kTasks));
+  EXPECT_EQ(done.wait_for(kTasks), std::vector<int>(kTasks, 1));
 }
 
 TEST(RuntimeTest, NextTaskGoesToTheThreadThatFinishedLast) {
@@ -70,7 +78,7 @@ TEST(RuntimeTest, NextTaskGoesToTheThreadThatFinishedLast) {
   // thread has gone idle, at least this many threads wait.
   const std::size_t idle_after = std::max<std::size_t>(idle_task_threads(), 1);
   auto first = thread_of_a_task();
-  while (idle_task_threads() < idle_after) std::this_thread::yield();
+  ASSERT_TRUE(eventually([&] { return idle_task_threads() >= idle_after; }));
   EXPECT_EQ(thread_of_a_task(), first);
   EXPECT_NE(first, std::this_thread::get_id());
 }

@@ -3,12 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include <future>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "dispatch/command_table.h"
+#include "support/answer.h"
 #include "support/one_by_one_args.h"
 
 namespace quillmark::dispatch {
@@ -45,13 +45,9 @@ Result<Reply> read_one_by_one(const shell::Invoke& invoke) {
 }
 
 InvokeResponse call(const CommandTable& table, const shell::Invoke& prototype) {
-  std::promise<InvokeResponse> answered;
-  auto future = answered.get_future();
-  shell::Invoke invoke = prototype;
-  invoke.responder = shell::Responder(
-      [&answered](InvokeResponse response) { answered.set_value(std::move(response)); });
-  if (!table.dispatch(std::move(invoke))) return {InvokeResponse::Kind::Error, "not taken", {}};
-  return future.get();
+  auto response = testing::answer_of(
+      prototype, [&table](shell::Invoke&& invoke) { return table.dispatch(std::move(invoke)); });
+  return response ? *response : InvokeResponse{InvokeResponse::Kind::Error, "not taken", {}};
 }
 
 shell::Invoke invoke_of(std::variant<Json, shell::Bytes> payload) {

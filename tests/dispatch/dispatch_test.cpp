@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <condition_variable>
-#include <future>
 #include <mutex>
 
 #include "dispatch/command_table.h"
+#include "support/answer.h"
 #include "support/one_by_one_args.h"
 
 namespace quillmark::dispatch {
@@ -16,15 +15,12 @@ using shell::InvokeResponse;
 
 // Runs one call through a table and waits for its answer.
 InvokeResponse call(const CommandTable& table, std::string name, shell::Invoke invoke) {
-  std::promise<InvokeResponse> answered;
-  auto future = answered.get_future();
-  invoke.command = std::move(name);
-  invoke.responder = shell::Responder(
-      [&answered](InvokeResponse response) { answered.set_value(std::move(response)); });
-  if (!table.dispatch(std::move(invoke))) {
-    return {InvokeResponse::Kind::Error, command_not_found(invoke.command), {}};
-  }
-  return future.get();
+  invoke.command = name;
+  auto response = testing::answer_of(std::move(invoke), [&table](shell::Invoke&& call) {
+    return table.dispatch(std::move(call));
+  });
+  return response ? *response
+                  : InvokeResponse{InvokeResponse::Kind::Error, command_not_found(name), {}};
 }
 
 shell::Invoke with_args(const char* json_text) {
@@ -143,15 +139,15 @@ TEST(Dispatch, CallsRunConcurrentlyAndMayFinishOutOfOrder) {
   CommandTable table;
   table.add("slow", [&](const shell::Invoke&) -> Result<Reply> {
     std::unique_lock lock(mutex);
-    bool ok = second_done_cv.wait_for(lock, std::chrono::seconds(10), [&] { return second_done; });
+    bool ok = second_done_cv.wait_for(lock, testing::kWaitLimit, [&] { return second_done; });
     return Reply::value(ok);
   });
   table.add("fast", [](const shell::Invoke&) -> Result<Reply> { return Reply::value("fast"); });
 
-  std::promise<InvokeResponse> slow_answer;
+  testing::AnswerWait slow_answer("slow");
   shell::Invoke slow;
   slow.command = "slow";
-  slow.responder = shell::Responder([&](InvokeResponse r) { slow_answer.set_value(std::move(r)); });
+  slow.responder = slow_answer.responder();
   ASSERT_TRUE(table.dispatch(std::move(slow)));
 
   EXPECT_EQ(call(table, "fast", with_args("{}")).text, "\"fast\"");
@@ -160,7 +156,7 @@ TEST(Dispatch, CallsRunConcurrentlyAndMayFinishOutOfOrder) {
     second_done = true;
   }
   second_done_cv.notify_all();
-  EXPECT_EQ(slow_answer.get_future().get().text, "true");
+  EXPECT_EQ(slow_answer.get().text, "true");
 }
 
 TEST(Dispatch, ResponderAnswersOnce) {

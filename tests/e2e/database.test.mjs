@@ -4,43 +4,34 @@
 // dialog and exit code 101, leaving the file as it was.
 
 import assert from 'node:assert/strict';
-import { spawn } from 'node:child_process';
 import { mkdir, mkdtemp, open, readFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { test } from 'node:test';
 
-import { programPath, removeHome } from './harness.mjs';
+import { removeHome, runDirect } from './harness.mjs';
 
-// Starts the program in `home`; resolves with its output once the record `until` has been
-// written everywhere (then stops it) or once it exits by itself.
-function runProgram(home, dialogDir, until) {
-  const env = { ...process.env, HOME: home, XDG_RUNTIME_DIR: path.join(home, 'run') };
-  for (const name of Object.keys(env)) {
-    if ((name.startsWith('XDG_') && name !== 'XDG_RUNTIME_DIR') || name.startsWith('QUILLMARK_')) {
-      delete env[name];
-    }
-  }
-  env.QUILLMARK_TEST_DIALOGS = dialogDir;
-  const child = spawn(programPath, [], { env, stdio: ['ignore', 'pipe', 'pipe'] });
-  let stdout = '';
-  let stderr = '';
-  return new Promise((resolve, reject) => {
-    const timer = setTimeout(() => {
-      child.kill('SIGKILL');
-      reject(new Error(`the program did not get far enough:\n${stdout}\n${stderr}`));
-    }, 60000);
-    child.stdout.on('data', (chunk) => {
-      stdout += chunk;
-      // Each record goes to standard output, the log file, then standard output again: the
-      // second copy on standard output means the file has it too.
-      if (until && stdout.split(until).length > 2) child.kill('SIGTERM');
-    });
-    child.stderr.on('data', (chunk) => (stderr += chunk));
-    child.on('exit', (code, signal) => {
-      clearTimeout(timer);
-      resolve({ code, signal, stdout, stderr });
-    });
+// Runs the program in `home`, with scripted dialogs in `dialogDir`, until it exits by itself
+// or, given `record`, until that record has been written everywhere; then stops it.
+function runProgram(home, dialogDir, record) {
+  return runDirect({
+    home,
+    env: { QUILLMARK_TEST_DIALOGS: dialogDir },
+    whileRunning: (child) =>
+      record &&
+      new Promise((resolve) => {
+        let stdout = '';
+        child.on('exit', resolve);
+        child.stdout.on('data', (chunk) => {
+          stdout += chunk;
+          // Each record goes to standard output, the log file, then standard output again:
+          // the second copy on standard output means the file has it too.
+          if (stdout.split(record).length > 2) {
+            child.kill('SIGTERM');
+            resolve();
+          }
+        });
+      }),
   });
 }
 
@@ -62,7 +53,6 @@ async function setUserVersion(file, version) {
 test('a fresh home gets its database; a newer schema ends in the dialog and exit 101', async () => {
   const home = await mkdtemp(path.join(tmpdir(), 'quillmark-db-home-'));
   try {
-    await mkdir(path.join(home, 'run'), { mode: 0o700 });
     const dialogDir = path.join(home, 'dialogs');
     await mkdir(dialogDir);
     const dataDir = path.join(home, '.local/share/com.quillmark.app');

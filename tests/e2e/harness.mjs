@@ -3,7 +3,7 @@
 // window as X sees it, standard output and the log file.
 
 import { spawn, execFile } from 'node:child_process';
-import { mkdtemp, mkdir, readFile, rm, writeFile } from 'node:fs/promises';
+import { mkdtemp, mkdir, readFile, readdir, readlink, rm, writeFile } from 'node:fs/promises';
 import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
@@ -15,6 +15,10 @@ export const programPath =
   process.env.QUILLMARK_PROGRAM ?? path.resolve(import.meta.dirname, '../../build/quillmark');
 const artifactDir = process.env.QUILLMARK_E2E_ARTIFACTS ?? path.join(tmpdir(), 'quillmark-e2e');
 
+// A port free when asked for, for a process that must be told its port before it starts (a
+// configuration that names it): another process may take it before that one binds it, so
+// the caller tries again with another when the bind fails. A server that can bind port 0
+// and be found by listeningPort is the better way.
 export function freePort() {
   return new Promise((resolve, reject) => {
     const server = createServer();
@@ -25,6 +29,30 @@ export function freePort() {
       server.close(() => resolve(port));
     });
   });
+}
+
+// What process `pid` has open: a path, or "socket:[inode]" and the like (none once it ended).
+export async function openFiles(pid) {
+  const fds = await readdir(`/proc/${pid}/fd`).catch(() => []);
+  return Promise.all(fds.map((fd) => readlink(`/proc/${pid}/fd/${fd}`).catch(() => '')));
+}
+
+// The loopback TCP port process `pid` listens on, once it does, else undefined: read from
+// its open sockets, so a server told to bind port 0 (which says nothing of the port it
+// got) is found on it, and no port was picked for it that another process could take.
+export async function listeningPort(pid) {
+  const sockets = new Set(
+    (await openFiles(pid)).map((target) => target.match(/^socket:\[(\d+)\]$/)?.[1]).filter(Boolean),
+  );
+  for (const table of ['tcp', 'tcp6']) {
+    const text = await readFile(`/proc/${pid}/net/${table}`, 'utf8').catch(() => '');
+    for (const line of text.split('\n').slice(1)) {
+      // sl local_address rem_address st ... inode: "0A" is LISTEN, the port is hexadecimal.
+      const fields = line.trim().split(/\s+/);
+      if (fields[3] === '0A' && sockets.has(fields[9])) return parseInt(fields[1].split(':')[1], 16);
+    }
+  }
+  return undefined;
 }
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
@@ -114,14 +142,15 @@ export class Program {
   }
 
   async #startDriver(env, binary) {
-    this.port = await freePort();
-    this.driver = spawn('WebKitWebDriver', [`--port=${this.port}`], {
+    // The driver binds a port of the system's choice on 127.0.0.1 and ::1.
+    this.driver = spawn('WebKitWebDriver', ['--port=0'], {
       env,
       stdio: ['ignore', 'pipe', 'pipe'],
     });
     this.driver.stdout.on('data', (chunk) => (this.output += chunk));
     this.driver.stderr.on('data', (chunk) => (this.output += chunk));
     this.exited = new Promise((resolve) => this.driver.on('exit', resolve));
+    this.port = await until('WebKitWebDriver to listen', () => listeningPort(this.driver.pid), 10000);
     this.base = `http://127.0.0.1:${this.port}`;
     await until('WebKitWebDriver', async () => (await fetch(`${this.base}/status`)).ok, 10000);
     const session = await this.#request('POST', '/session', 60000, {
@@ -252,13 +281,21 @@ export class Program {
   }
 }
 
-// Runs the program itself (no WebDriver) in a fresh home prepared by `prepare(home)`,
-// with extra `env` (or `env(home)`);
-// `whileRunning(child, home)` may act on its windows; `afterExit(home)` looks at what it
-// left before the home is removed. Resolves with exit code, output and that look.
-export async function runDirect({ prepare, env = {}, whileRunning, afterExit, timeoutMs = 60000 } = {}) {
-  const home = await mkdtemp(path.join(tmpdir(), 'quillmark-home-'));
-  await mkdir(path.join(home, 'run'), { mode: 0o700 });
+// Runs the program itself (no WebDriver) in a fresh home prepared by `prepare(home)`, or
+// in the given `home` (kept, so a later run finds what this one left), with extra `env`
+// (or `env(home)`); `whileRunning(child, home)` may act on its windows and output;
+// `afterExit(home)` looks at what it left before the home is removed. Resolves with exit
+// code, output and that look; a program still running after `timeoutMs` is killed.
+export async function runDirect({
+  prepare,
+  env = {},
+  whileRunning,
+  afterExit,
+  timeoutMs = 60000,
+  home: givenHome,
+} = {}) {
+  const home = givenHome ?? (await mkdtemp(path.join(tmpdir(), 'quillmark-home-')));
+  await mkdir(path.join(home, 'run'), { recursive: true, mode: 0o700 });
   try {
     if (prepare) await prepare(home);
     const child = spawn(programPath, [], {
@@ -281,7 +318,7 @@ export async function runDirect({ prepare, env = {}, whileRunning, afterExit, ti
       child.kill('SIGKILL');
     }
   } finally {
-    await removeHome(home);
+    if (!givenHome) await removeHome(home);
   }
 }
 

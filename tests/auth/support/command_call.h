@@ -2,7 +2,6 @@
 // Calls a sign-in command through the real dispatcher table and waits for its answer.
 
 #include <chrono>
-#include <future>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -13,6 +12,7 @@
 #include "dispatch/command_table.h"
 #include "shell/plugins/oauth/callback_service.h"
 #include "shell/plugins/store/store_service.h"
+#include "support/answer.h"
 
 namespace quillmark::testing {
 
@@ -37,17 +37,15 @@ inline Answer call(const std::string& command, nlohmann::json args,
                    auth::AuthServices services = sign_in_services()) {
   dispatch::CommandTable table;
   commands::register_auth_commands(table, std::move(services));
-  auto promise = std::make_shared<std::promise<Answer>>();
-  auto answer = promise->get_future();
   shell::Invoke invoke;
   invoke.command = command;
   invoke.payload = std::move(args);
   invoke.webview_label = "main";
-  invoke.responder = shell::Responder([promise](shell::InvokeResponse response) {
-    promise->set_value({response.kind == shell::InvokeResponse::Kind::Json, response.text});
+  auto response = answer_of(std::move(invoke), [&table](shell::Invoke&& call) {
+    return table.dispatch(std::move(call));
   });
-  if (!table.dispatch(std::move(invoke))) return {false, "not dispatched"};
-  return answer.get();
+  if (!response) return {false, "not dispatched"};
+  return {response->kind == shell::InvokeResponse::Kind::Json, response->text};
 }
 
 }  // namespace quillmark::testing

@@ -3,7 +3,6 @@
 // headless application whose data folder is a temporary XDG_DATA_HOME.
 
 #include <cstdlib>
-#include <future>
 #include <memory>
 
 #include "app_state/app_state.h"
@@ -12,6 +11,7 @@
 #include "commands/api_keys/register.h"
 #include "commands/app_state/register.h"
 #include "shell/app.h"
+#include "support/answer.h"
 
 namespace quillmark::testing {
 
@@ -38,19 +38,17 @@ class CommandHarness {
 
   // The page's view of the answer: "ok <json>" or "error <text>".
   std::string call(const std::string& command, nlohmann::json args = nlohmann::json::object()) {
-    auto answered = std::make_shared<std::promise<shell::InvokeResponse>>();
-    auto future = answered->get_future();
     shell::Invoke invoke;
     invoke.command = command;
     invoke.payload = std::move(args);
     invoke.webview_label = "main";
     invoke.app = app_;
-    invoke.responder = shell::Responder(
-        [answered](shell::InvokeResponse response) { answered->set_value(std::move(response)); });
-    if (!table_.dispatch(std::move(invoke))) return "not found";
-    if (future.wait_for(std::chrono::seconds(10)) != std::future_status::ready) return "hung";
-    shell::InvokeResponse response = future.get();
-    return (response.kind == shell::InvokeResponse::Kind::Error ? "error " : "ok ") + response.text;
+    auto response = answer_of(std::move(invoke), [this](shell::Invoke&& call) {
+      return table_.dispatch(std::move(call));
+    });
+    if (!response) return "not found";
+    return (response->kind == shell::InvokeResponse::Kind::Error ? "error " : "ok ") +
+           response->text;
   }
 
   std::filesystem::path data_dir() const { return home_.path() / "com.quillmark.app"; }

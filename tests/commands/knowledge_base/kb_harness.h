@@ -7,9 +7,8 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
-#include <chrono>
 #include <filesystem>
-#include <future>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,6 +19,7 @@
 #include "contracts/support/uuid_v7.h"
 #include "db/connection/init.h"
 #include "dispatch/command_table.h"
+#include "support/answer.h"
 #include "support/raw_db.h"
 #include "support/temp_home.h"
 
@@ -69,45 +69,38 @@ class KbEnvironment {
 };
 
 // Hands `command` with the payload given as JSON text (a key sent twice keeps its last
-// value, as the page's parsed arguments do) to the dispatcher; the future gives its answer.
-inline std::future<Reply> dispatch_call(const std::string& command,
-                                        const std::string& payload_json) {
-  auto answer = std::make_shared<std::promise<Reply>>();
-  auto future = answer->get_future();
+// value, as the page's parsed arguments do) to the dispatcher; reply_of waits for its answer.
+inline std::optional<AnswerWait> dispatch_call(const std::string& command,
+                                               const std::string& payload_json) {
   shell::Invoke invoke;
   invoke.command = command;
   invoke.payload = nlohmann::json::parse(payload_json);
   invoke.webview_label = "main";
-  invoke.responder = shell::Responder([answer](shell::InvokeResponse response) {
-    answer->set_value({response.kind == shell::InvokeResponse::Kind::Json, response.text});
+  return send_call(std::move(invoke), [](shell::Invoke&& call) {
+    return KbEnvironment::get().table().dispatch(std::move(call));
   });
-  if (!KbEnvironment::get().table().dispatch(std::move(invoke))) {
-    answer->set_value({false, "not dispatched"});
-  }
-  return future;
 }
 
-inline Reply answer_of(std::future<Reply>& future) {
-  if (future.wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
-    return {false, "no answer"};
-  }
-  return future.get();
+inline Reply reply_of(std::optional<AnswerWait>& answer) {
+  if (!answer) return {false, "not dispatched"};
+  shell::InvokeResponse response = answer->get();
+  return {response.kind == shell::InvokeResponse::Kind::Json, response.text};
 }
 
 // Calls `command` and waits for the one answer.
 inline Reply call(const std::string& command, const std::string& payload_json = "{}") {
-  auto future = dispatch_call(command, payload_json);
-  return answer_of(future);
+  auto answer = dispatch_call(command, payload_json);
+  return reply_of(answer);
 }
 
 // Dispatches every call before waiting for any, so they run at once; the answers in order.
 inline std::vector<Reply> call_together(
     const std::vector<std::pair<std::string, nlohmann::json>>& calls) {
-  std::vector<std::future<Reply>> futures;
+  std::vector<std::optional<AnswerWait>> pending;
   for (const auto& [command, payload] : calls)
-    futures.push_back(dispatch_call(command, payload.dump()));
+    pending.push_back(dispatch_call(command, payload.dump()));
   std::vector<Reply> answers;
-  for (auto& future : futures) answers.push_back(answer_of(future));
+  for (auto& answer : pending) answers.push_back(reply_of(answer));
   return answers;
 }
 

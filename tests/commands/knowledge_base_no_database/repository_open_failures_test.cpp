@@ -5,12 +5,12 @@
 
 #include <filesystem>
 #include <fstream>
-#include <future>
 
 #include "commands/files/register.h"
 #include "commands/knowledge_item/register.h"
 #include "commands/projects/register.h"
 #include "dispatch/command_table.h"
+#include "support/answer.h"
 
 namespace quillmark {
 namespace {
@@ -19,15 +19,13 @@ namespace fs = std::filesystem;
 
 std::string answer(const dispatch::CommandTable& table, const std::string& command,
                    const std::string& payload) {
-  auto promise = std::make_shared<std::promise<std::string>>();
-  auto future = promise->get_future();
   shell::Invoke invoke;
   invoke.command = command;
   invoke.payload = nlohmann::json::parse(payload);
-  invoke.responder = shell::Responder(
-      [promise](shell::InvokeResponse response) { promise->set_value(response.text); });
-  table.dispatch(std::move(invoke));
-  return future.get();
+  auto response = testing::answer_of(std::move(invoke), [&table](shell::Invoke&& call) {
+    return table.dispatch(std::move(call));
+  });
+  return response ? response->text : "not dispatched";
 }
 
 TEST(RepositoryOpenFailures, EachCommandAnswersItsOwnText) {

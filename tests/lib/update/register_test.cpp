@@ -4,12 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include <future>
 #include <nlohmann/json.hpp>
 
 #include "shell/context/context.h"
 #include "shell/plugins/updater/support/minisign_tool.h"
 #include "shell/plugins/updater/support/update_server.h"
+#include "support/answer.h"
 
 namespace quillmark::commands {
 namespace {
@@ -25,12 +25,13 @@ shell::InvokeResponse call_check_for_updates(const shell::Context& context,
   dispatch::CommandTable table;
   register_update_commands(table, context, shell::make_scripted_dialogs(dialog_dir),
                            [&exit_code](int code) { exit_code = code; });
-  std::promise<shell::InvokeResponse> reply;
   shell::Invoke invoke;
   invoke.command = "check_for_updates";
-  invoke.responder = shell::Responder([&](shell::InvokeResponse r) { reply.set_value(r); });
-  EXPECT_TRUE(table.dispatch(std::move(invoke)));
-  return reply.get_future().get();
+  auto reply = testing::answer_of(std::move(invoke), [&table](shell::Invoke&& call) {
+    return table.dispatch(std::move(call));
+  });
+  EXPECT_TRUE(reply);
+  return reply.value_or(shell::InvokeResponse{shell::InvokeResponse::Kind::Error, "not taken", {}});
 }
 
 TEST(UpdateCommand, ReadsTheContextAndRepliesNull) {

@@ -13,6 +13,7 @@
 
 #include "app_state/test_support.h"
 #include "shell/single_instance/plugin.h"
+#include "support/wait_limit.h"
 
 namespace quillmark::shell::single_instance {
 namespace {
@@ -37,7 +38,8 @@ class Inbox {
   }
   std::optional<Handover> wait() {
     std::unique_lock lock(mutex_);
-    if (!arrived_.wait_for(lock, std::chrono::seconds(5), [&] { return !received_.empty(); })) {
+    if (!arrived_.wait_for(lock, quillmark::testing::kWaitLimit,
+                           [&] { return !received_.empty(); })) {
       return std::nullopt;
     }
     return received_.front();
@@ -45,7 +47,8 @@ class Inbox {
   // The hand-overs received, once `count` have arrived (fewer when they do not come).
   std::vector<Handover> wait_for_count(std::size_t count) {
     std::unique_lock lock(mutex_);
-    arrived_.wait_for(lock, std::chrono::seconds(5), [&] { return received_.size() >= count; });
+    arrived_.wait_for(lock, quillmark::testing::kWaitLimit,
+                      [&] { return received_.size() >= count; });
     return received_;
   }
 

@@ -7,11 +7,11 @@
 
 #include <filesystem>
 #include <fstream>
-#include <future>
 
 #include "common/paths.h"
 #include "shell/app.h"
 #include "shell/plugins/builtin/router.h"
+#include "support/answer.h"
 
 namespace quillmark::shell::plugins {
 
@@ -65,15 +65,13 @@ class RouterTest : public ::testing::Test {
 
   InvokeResponse call(std::string command, std::variant<Json, Bytes> payload, Headers headers = {},
                       permissions::Caller caller = {"main", "main", true}) {
-    std::promise<InvokeResponse> answered;
     Invoke invoke;
     invoke.command = std::move(command);
     invoke.payload = std::move(payload);
     invoke.headers = std::move(headers);
     invoke.app = app_;
-    invoke.responder = Responder([&](InvokeResponse r) { answered.set_value(std::move(r)); });
-    router_->route(std::move(invoke), caller);
-    return answered.get_future().get();
+    return *quillmark::testing::answer_of(
+        std::move(invoke), [&](Invoke&& call) { router_->route(std::move(call), caller); });
   }
 
   void answer_dialogs(const std::string& lines) {
