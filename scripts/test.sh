@@ -13,9 +13,12 @@ cd "$root"
 jobs=$(nproc)
 stage() { echo "=== $1 ($(date -u +%H:%M:%S))"; }
 
+stage "formatting and lint"
+git ls-files -z -- '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
 if [ -f ui/package.json ]; then
+  (cd ui && npm run --silent lint)
   stage "interface tests"
-  (cd ui && npm run --silent test && npm run --silent lint)
+  (cd ui && npm run --silent test)
 fi
 stage "tests"
 ctest --test-dir build --output-on-failure -j "$jobs" --timeout 600

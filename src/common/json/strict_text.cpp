@@ -86,9 +86,8 @@ class StrictParser {
   }
 
   Status literal(Json& out) {
-    for (auto [word, meaning] : {std::pair<std::string_view, Json>{"true", true},
-                                 {"false", false},
-                                 {"null", nullptr}}) {
+    for (auto [word, meaning] :
+         {std::pair<std::string_view, Json>{"true", true}, {"false", false}, {"null", nullptr}}) {
       if (peek() != word[0]) continue;
       for (char expected : word) {
         if (at_end()) return fail("EOF while parsing a value");

@@ -46,7 +46,9 @@ inline DebugValue debug_value(std::uint64_t value) {
   return DebugValue::atom(std::to_string(value));
 }
 template <class T>
-inline constexpr bool kDebugRenderable = requires(const T& value) { debug_value(value); };
+inline constexpr bool kDebugRenderable = requires(const T& value) {
+  debug_value(value);
+};
 template <class T>
 inline constexpr bool kDebugRenderable<std::optional<T>> = kDebugRenderable<T>;
 template <class T>
