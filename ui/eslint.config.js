@@ -56,7 +56,10 @@ export default tseslint.config(
       "import/resolver": { typescript: { project: "./tsconfig.app.json" }, node: true },
     },
     rules: {
-      ...reactHooks.configs.recommended.rules,
+      // The rules of hooks; the React Compiler's own rules are left out, as nothing here is
+      // compiled by it.
+      "react-hooks/rules-of-hooks": "error",
+      "react-hooks/exhaustive-deps": "error",
       // A leading underscore marks a parameter kept for its position.
       "@typescript-eslint/no-unused-vars": [
         "error",

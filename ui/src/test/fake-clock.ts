@@ -5,7 +5,7 @@ import { vi } from "vitest";
 // this hands it Vitest's clock. The React scheduler runs on setImmediate, which stays real.
 const faked = ["setTimeout", "clearTimeout", "setInterval", "clearInterval", "Date"] as const;
 
-export function useFakeClock(now: Date) {
+export function installFakeClock(now: Date) {
   vi.useFakeTimers({ toFake: [...faked] });
   vi.setSystemTime(now);
   vi.stubGlobal("jest", { advanceTimersByTime: (ms: number) => vi.advanceTimersByTime(ms) });

@@ -7,9 +7,14 @@ const storedOrPicture = (picture: string | null | undefined) =>
 
 export function useAvatarUrl(picture: string | null | undefined): string | null {
   const [url, setUrl] = useState(() => storedOrPicture(picture));
+  // A new picture is read again during the render that brings it.
+  const [readFor, setReadFor] = useState(picture);
+  if (readFor !== picture) {
+    setReadFor(picture);
+    setUrl(storedOrPicture(picture));
+  }
 
   useEffect(() => {
-    setUrl(storedOrPicture(picture));
     // Another document changed the key: its new value is the answer.
     const onStorage = (event: StorageEvent) => {
       if (event.key === AVATAR_URL_STORAGE_KEY) setUrl(event.newValue);

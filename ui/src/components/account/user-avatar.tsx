@@ -1,11 +1,12 @@
-import { useEffect, useState } from "react";
+import { useState } from "react";
 import { cn } from "@/lib/utils";
 import { initials } from "./user-identity";
 
 /** A rounded-square avatar: the image when it loads, the name's initials otherwise. */
 export function UserAvatar({ src, name, className }: { src: string | null; name: string; className?: string }) {
-  const [failed, setFailed] = useState(false);
-  useEffect(() => setFailed(false), [src]);
+  // The address that failed to load: a new one is tried again.
+  const [failedSrc, setFailedSrc] = useState<string | null>(null);
+  const failed = failedSrc !== null && failedSrc === src;
 
   return (
     <span
@@ -22,7 +23,7 @@ export function UserAvatar({ src, name, className }: { src: string | null; name:
           className="aspect-square size-full object-cover"
           onError={() => {
             console.log("Avatar image failed to load");
-            setFailed(true);
+            setFailedSrc(src);
           }}
         />
       ) : (

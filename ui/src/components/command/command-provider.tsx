@@ -6,6 +6,8 @@ import { useStableNavigate } from "@/lib/stable-navigate";
 import { CommandContext, type CommandPaletteValue } from "./command-context";
 import { createEntries } from "./create-entries";
 
+const createHotkeys = createEntries.map(({ letter }) => `mod+shift+${letter.toLowerCase()}`).join(",");
+
 export function CommandProvider({ children }: { children: ReactNode }) {
   const [isOpen, setIsOpen] = useState(false);
   const navigate = useStableNavigate();
@@ -21,12 +23,14 @@ export function CommandProvider({ children }: { children: ReactNode }) {
   );
 
   useHotkeys("mod+k", toggleOpen);
-  for (const entry of createEntries) {
-    // The entry list is fixed, so these hooks run in the same order on every render.
-    useHotkeys(`mod+shift+${entry.letter.toLowerCase()}`, () => navigateToCreate(entry.type), {
-      preventDefault: true,
-    });
-  }
+  useHotkeys(
+    createHotkeys,
+    (_event, hotkey) => {
+      const entry = createEntries.find(({ letter }) => hotkey.keys?.includes(letter.toLowerCase()));
+      if (entry) navigateToCreate(entry.type);
+    },
+    { preventDefault: true },
+  );
   useHotkeys("esc", () => setIsOpen(false), { enabled: isOpen, enableOnFormTags: true });
 
   const value = useMemo<CommandPaletteValue>(

@@ -1,7 +1,7 @@
 import { render, screen, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { afterEach, describe, expect, it } from "vitest";
-import { restoreClock, useFakeClock } from "@/test/fake-clock";
+import { restoreClock, installFakeClock } from "@/test/fake-clock";
 import { groupActivities } from "./activity-groups";
 import { ActivityPanel } from "./activity-panel";
 import { sampleActivities } from "./activity-sample";
@@ -52,7 +52,7 @@ describe("activity groups", () => {
 
 describe("ActivityPanel", () => {
   const open = () => {
-    useFakeClock(new Date(2026, 11, 16, 10, 0));
+    installFakeClock(new Date(2026, 11, 16, 10, 0));
     render(<ActivityPanel />);
     return userEvent.setup({ delay: null });
   };

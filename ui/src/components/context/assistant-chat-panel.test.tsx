@@ -4,7 +4,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { ContextSidebar } from "@/components/layout/context-sidebar";
 import { SidebarProvider } from "@/components/ui/sidebar";
 import { UiStore } from "@/stores/ui-store";
-import { restoreClock, useFakeClock } from "@/test/fake-clock";
+import { restoreClock, installFakeClock } from "@/test/fake-clock";
 import { AssistantChatPanel } from "./assistant-chat-panel";
 import { openingReply } from "./assistant-sample";
 
@@ -12,7 +12,7 @@ const initialUi = UiStore.getState();
 
 beforeEach(() => {
   UiStore.setState(initialUi, true);
-  useFakeClock(new Date(2026, 11, 16, 10, 0, 0));
+  installFakeClock(new Date(2026, 11, 16, 10, 0, 0));
 });
 
 afterEach(restoreClock);

@@ -1,4 +1,4 @@
-import { useEffect, useRef, useState, type ChangeEvent, type KeyboardEvent } from "react";
+import { useCallback, useEffect, useRef, useState, type ChangeEvent, type KeyboardEvent } from "react";
 import { Bot, ChevronDown, RefreshCw, Send, Sparkles, X } from "lucide-react";
 import { Badge } from "@/components/ui/badge";
 import { Button } from "@/components/ui/button";
@@ -39,20 +39,26 @@ export function AssistantChatPanel() {
   const endRef = useRef<HTMLDivElement>(null);
   const inputRef = useRef<HTMLTextAreaElement>(null);
 
-  const append = (role: ChatMessage["role"], content: string) =>
-    setMessages((current) => [
-      ...current,
-      { id: `message-${nextId.current++}`, role, content, timestamp: new Date() },
-    ]);
+  const append = useCallback(
+    (role: ChatMessage["role"], content: string) =>
+      setMessages((current) => [
+        ...current,
+        { id: `message-${nextId.current++}`, role, content, timestamp: new Date() },
+      ]),
+    [],
+  );
 
-  const replyLater = (content: string, delay: number) => {
-    const timer = setTimeout(() => {
-      timers.current.delete(timer);
-      append("assistant", content);
-      setPendingReplies((count) => count - 1);
-    }, delay);
-    timers.current.add(timer);
-  };
+  const replyLater = useCallback(
+    (content: string, delay: number) => {
+      const timer = setTimeout(() => {
+        timers.current.delete(timer);
+        append("assistant", content);
+        setPendingReplies((count) => count - 1);
+      }, delay);
+      timers.current.add(timer);
+    },
+    [append],
+  );
 
   useEffect(() => {
     replyLater(openingReply, OPENING_REPLY_MS);
@@ -62,7 +68,7 @@ export function AssistantChatPanel() {
       pending.forEach(clearTimeout);
       pending.clear();
     };
-  }, []);
+  }, [replyLater]);
 
   useEffect(() => {
     endRef.current?.scrollIntoView({ behavior: "smooth" });

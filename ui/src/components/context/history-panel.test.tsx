@@ -2,7 +2,7 @@ import { render, screen, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
 import { formatRelativeTime } from "@/lib/relative-time";
-import { restoreClock, useFakeClock } from "@/test/fake-clock";
+import { restoreClock, installFakeClock } from "@/test/fake-clock";
 import { HistoryPanel } from "./history-panel";
 
 const now = new Date(2026, 11, 16, 10, 0, 0);
@@ -10,7 +10,7 @@ const MINUTE = 60_000;
 const HOUR = 60 * MINUTE;
 const DAY = 24 * HOUR;
 
-beforeEach(() => useFakeClock(now));
+beforeEach(() => installFakeClock(now));
 afterEach(restoreClock);
 
 describe("relative time", () => {

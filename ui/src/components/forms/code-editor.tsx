@@ -30,26 +30,21 @@ export function CodeEditor({
   className,
   theme = "dark",
 }: CodeEditorProps) {
-  const [support, setSupport] = useState<Support | null>(() => {
-    const cached = cachedLanguageSupport(language);
-    return cached ? { language, extension: cached } : null;
-  });
-  const ready = support !== null && support.language === language;
+  // A language loaded before is ready at once; any other waits for its load below.
+  const [loaded, setLoaded] = useState<Support | null>(null);
+  const cached = cachedLanguageSupport(language);
+  const extension = cached ?? (loaded !== null && loaded.language === language ? loaded.extension : undefined);
+  const ready = extension !== undefined;
 
   useEffect(() => {
-    const cached = cachedLanguageSupport(language);
-    if (cached) {
-      setSupport({ language, extension: cached });
-      return;
-    }
-    setSupport(null);
+    if (cachedLanguageSupport(language)) return;
     // A load that ends after the language changed again, or after unmounting, changes nothing.
     let current = true;
     loadLanguageSupport(language).then(
-      (extension) => current && setSupport({ language, extension }),
+      (extension) => current && setLoaded({ language, extension }),
       (error) => {
         console.error(`Failed to load language extension for ${language}:`, error);
-        if (current) setSupport({ language, extension: null });
+        if (current) setLoaded({ language, extension: null });
       },
     );
     return () => {
@@ -57,10 +52,7 @@ export function CodeEditor({
     };
   }, [language]);
 
-  const extensions = useMemo(
-    () => [EditorView.lineWrapping, ...(ready && support.extension ? [support.extension] : [])],
-    [ready, support],
-  );
+  const extensions = useMemo(() => [EditorView.lineWrapping, ...(extension ? [extension] : [])], [extension]);
 
   if (!ready) return <EditorPlaceholder theme={theme} className={className} />;
 

@@ -48,7 +48,11 @@ describe("DesignView", () => {
     });
     expect(await screen.findByTestId("excalidraw-canvas")).toBeInTheDocument();
     expect(screen.getByText("png")).toBeInTheDocument();
-    const { initialData, UIOptions, renderTopRightUI } = canvas.props as Record<string, any>;
+    const { initialData, UIOptions, renderTopRightUI } = canvas.props as {
+      initialData: Record<string, unknown>;
+      UIOptions: { canvasActions: Record<string, unknown>; tools: Record<string, unknown>; dockedSidebarBreakpoint: number };
+      renderTopRightUI: () => unknown;
+    };
     // The stored scene, shown read-only in the dark theme and scrolled into view.
     expect(initialData.elements).toEqual(scene.elements);
     expect(initialData.appState).toMatchObject({

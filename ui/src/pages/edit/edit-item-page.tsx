@@ -29,15 +29,22 @@ export function EditItemPage<S extends z.ZodType<FieldValues, FieldValues>>(prop
   return <EditItemForm {...props} id={id} item={query.data?.knowledgeItem ?? null} />;
 }
 
+/** The form's values: the item's, or its kind's empty ones, in the item's or the active project. */
+function startingValues<S extends z.ZodType<FieldValues, FieldValues>>(
+  kind: ItemFormKind<S>,
+  item: KnowledgeItem | null,
+  activeProjectId: string | undefined,
+) {
+  return withProject(item ? kind.itemValues(item) : kind.emptyValues, item?.projectId ?? activeProjectId);
+}
+
 function EditItemForm<S extends z.ZodType<FieldValues, FieldValues>>({
   kind,
   id,
   item,
 }: EditPageProps<S> & { id: string; item: KnowledgeItem | null }) {
   const activeProjectId = ProjectStore((state) => state.activeProject?.id);
-  const startingValues = () =>
-    withProject(item ? kind.itemValues(item) : kind.emptyValues, item?.projectId ?? activeProjectId);
-  const form = useItemForm(kind.schema, startingValues());
+  const form = useItemForm(kind.schema, startingValues(kind, item, activeProjectId));
   const updateItem = useUpdateKnowledgeItem();
 
   // The query keeps its earlier data when a refresh brings equal values, so only a real
@@ -48,8 +55,8 @@ function EditItemForm<S extends z.ZodType<FieldValues, FieldValues>>({
       started.current = true;
       return;
     }
-    if (kind.followsItem) form.reset(startingValues());
-  }, [item, activeProjectId]);
+    if (kind.followsItem) form.reset(startingValues(kind, item, activeProjectId));
+  }, [kind, form, item, activeProjectId]);
 
   const save = (values: z.output<S>, outcome: SaveOutcome) => {
     if (!id) return;
