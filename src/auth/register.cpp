@@ -61,11 +61,10 @@ void register_auth_commands(dispatch::CommandTable& table, auth::AuthServices se
               QM_TRY_ASSIGN(auto user, auth::get_user_info(args.access_token, args.domain));
               return dispatch::Reply::compact_text(auth::write_user_info(user));
             });
-  table.add("logout", shell::kNoArgs,
-            [store](const shell::NoArgs&) -> Result<dispatch::Reply> {
-              auth::logout(*store);
-              return dispatch::Reply::null();
-            });
+  table.add("logout", shell::kNoArgs, [store](const shell::NoArgs&) -> Result<dispatch::Reply> {
+    auth::logout(*store);
+    return dispatch::Reply::null();
+  });
 }
 
 }  // namespace quillmark::commands

@@ -136,7 +136,8 @@ TEST(DecodeArgs, RawBytesRefuseAnOptionalFirstKeyAndNoArgumentsAtAll) {
       "Optional", {json::field<&Optional::model_name>("modelName")}};
   CommandTable table;
   table.add("optional", kOptional, [](const Optional&) -> Result<Reply> { return Reply::null(); });
-  table.add("none", shell::kNoArgs, [](const shell::NoArgs&) -> Result<Reply> { return Reply::null(); });
+  table.add("none", shell::kNoArgs,
+            [](const shell::NoArgs&) -> Result<Reply> { return Reply::null(); });
 
   auto invoke = invoke_of(shell::Bytes{1});
   invoke.command = "optional";
