@@ -52,6 +52,17 @@ function(qm_test name)
   endif()
 endfunction()
 
+# qm_test_subfolders(): adds each folder below the current one that has a CMakeLists.txt, so
+# a new test folder needs no edit in its parent.
+function(qm_test_subfolders)
+  file(GLOB children LIST_DIRECTORIES true ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  foreach(child IN LISTS children)
+    if(IS_DIRECTORY ${child} AND EXISTS ${child}/CMakeLists.txt)
+      add_subdirectory(${child})
+    endif()
+  endforeach()
+endfunction()
+
 # qm_machine_locks(OUT <names...>): a command prefix that holds, by flock, one lock file per
 # name for the machine, shared by every build and checkout on it.
 function(qm_machine_locks out)
