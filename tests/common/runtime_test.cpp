@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <mutex>
 #include <stdexcept>
 #include <string>
@@ -17,36 +16,17 @@
 
 #include "common/log.h"
 #include "common/runtime.h"
+#include "support/arrivals.h"
 #include "support/eventually.h"
-#include "support/wait_limit.h"
 
 namespace quillmark::runtime {
 namespace {
 
 using quillmark::testing::eventually;
-using quillmark::testing::kWaitLimit;
 
-// Counts finished tasks; lets the test wait for a number of them.
-class Done {
- public:
-  void add(int task = 0) {
-    std::lock_guard lock(mutex_);
-    order_.push_back(task);
-    changed_.notify_all();
-  }
-  // The tasks finished, once `count` have (fewer, and a failure, when they do not come).
-  std::vector<int> wait_for(std::size_t count) {
-    std::unique_lock lock(mutex_);
-    if (!changed_.wait_for(lock, kWaitLimit, [&] { return order_.size() >= count; })) {
-      ADD_FAILURE() << order_.size() << " of " << count << " tasks finished";
-    }
-    return order_;
-  }
-
- private:
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  std::vector<int> order_;
+// The finished tasks, each by its number (0 for one without); the test waits for a number.
+struct Done : quillmark::testing::Arrivals<int> {
+  void add(int task = 0) { Arrivals::add(task); }
 };
 
 TEST(RuntimeTest, BlockingTasksRunSideBySide) {

@@ -7,13 +7,11 @@
 #include <unistd.h>
 
 #include <fcntl.h>
-#include <condition_variable>
 #include <cstring>
-#include <mutex>
 
 #include "app_state/test_support.h"
 #include "shell/single_instance/plugin.h"
-#include "support/wait_limit.h"
+#include "support/arrivals.h"
 
 namespace quillmark::shell::single_instance {
 namespace {
@@ -27,35 +25,17 @@ using quillmark::testing::TempDir;
 bool in_forked_child = false;
 
 // Collects hand-overs from the receiving thread.
-class Inbox {
+class Inbox : public quillmark::testing::Arrivals<Handover> {
  public:
   Receiver receiver() {
-    return [this](Handover handover) {
-      std::lock_guard lock(mutex_);
-      received_.push_back(std::move(handover));
-      arrived_.notify_all();
-    };
+    return [this](Handover handover) { add(std::move(handover)); };
   }
+  // The first hand-over; none when it does not come.
   std::optional<Handover> wait() {
-    std::unique_lock lock(mutex_);
-    if (!arrived_.wait_for(lock, quillmark::testing::kWaitLimit,
-                           [&] { return !received_.empty(); })) {
-      return std::nullopt;
-    }
-    return received_.front();
+    auto received = wait_for(1);
+    if (received.empty()) return std::nullopt;
+    return received.front();
   }
-  // The hand-overs received, once `count` have arrived (fewer when they do not come).
-  std::vector<Handover> wait_for_count(std::size_t count) {
-    std::unique_lock lock(mutex_);
-    arrived_.wait_for(lock, quillmark::testing::kWaitLimit,
-                      [&] { return received_.size() >= count; });
-    return received_;
-  }
-
- private:
-  std::mutex mutex_;
-  std::condition_variable arrived_;
-  std::vector<Handover> received_;
 };
 
 TEST(Handover, TextFormAndBack) {
@@ -151,7 +131,7 @@ TEST(SingleInstance, IdleAndSlowPeersHoldUpNoHandOver) {
 
   // The slow one, finished within its own time, is heard as well.
   ASSERT_TRUE(slow.send(std::string("late", 5)));
-  auto late = inbox.wait_for_count(2);
+  auto late = inbox.wait_for(2);
   ASSERT_EQ(late.size(), 2u);
   EXPECT_EQ(late[1].cwd, "/slow");
   EXPECT_EQ(late[1].args, (std::vector<std::string>{"prog", "late"}));
