@@ -80,35 +80,26 @@ const std::vector<Command>& commands() {
   return table;
 }
 
-// Every command's answer to the payload: "ok", or its refusal.
-std::vector<std::string> answers(const shell::Invoke& call) {
-  std::vector<std::string> out;
-  shell::Invoke invoke;
-  invoke.payload = call.payload;
-  for (const auto& command : commands()) {
-    invoke.command = std::string(command.name);
-    auto refused = command.decode(invoke);
-    if (!refused) {
-      out.push_back("ok");
-      continue;
+// A command's answer to the payload: "ok", or its refusal.
+std::string answer(const Command& command, const shell::Invoke& invoke) {
+  auto refused = command.decode(invoke);
+  if (!refused) return "ok";
+  bool named = false;
+  for (auto key : command.keys) {
+    const std::string prefix = fuzz::argument_error_prefix(key, invoke.command);
+    if (!refused->starts_with(prefix)) continue;
+    named = true;
+    if (invoke.has_bytes_payload()) {
+      check(refused->substr(prefix.size()) == fuzz::bytes_payload_reason(invoke.command, key),
+            "a bytes payload refused for another reason", *refused);
     }
-    bool named = false;
-    for (auto key : command.keys) {
-      const std::string prefix =
-          "invalid args `" + std::string(key) + "` for command `" + invoke.command + "`: ";
-      if (!refused->starts_with(prefix)) continue;
-      named = true;
-      if (invoke.has_bytes_payload()) {
-        check(refused->substr(prefix.size()) ==
-                  "command " + invoke.command + " expected a value for key " + std::string(key) +
-                      " but the IPC call used a bytes payload",
-              "a bytes payload refused for another reason", *refused);
-      }
-    }
-    check(named, "a refusal without one of its keys and its command", *refused);
-    out.push_back(std::move(*refused));
   }
-  return out;
+  check(named, "a refusal without one of its keys and its command", *refused);
+  return std::move(*refused);
+}
+
+std::vector<std::string> answers(const shell::Invoke& call) {
+  return fuzz::answers_of(call, commands(), answer);
 }
 
 void options_header(std::string_view text) {
@@ -119,7 +110,7 @@ void options_header(std::string_view text) {
   auto options = write_options(invoke);
   if (!options) {
     check(options.error().outermost().starts_with(
-              "invalid args `options` for command `plugin:fs|write_text_file`: "),
+              fuzz::argument_error_prefix("options", invoke.command)),
           "a refused options header without its key", options.error().outermost());
   }
 }

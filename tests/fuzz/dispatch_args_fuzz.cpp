@@ -138,55 +138,52 @@ const quillmark::json::FieldTable<UpdateProjectArgs> kUpdateProjectArgs{
      quillmark::json::field<&UpdateProjectArgs::request>("request")}};
 
 template <class Args>
-std::string decoded(const quillmark::json::FieldTable<Args>& fields, shell::Invoke& invoke,
+std::string decoded(const quillmark::json::FieldTable<Args>& fields, const shell::Invoke& call,
                     std::string_view command) {
+  shell::Invoke invoke;
   invoke.command = std::string(command);
+  invoke.payload = call.payload;
   auto args = shell::decode_args(fields, invoke);
   return args ? "ok" : args.error().outermost();
 }
 
-// Every command's answer to the payload: "ok", or the first refusal.
-std::vector<std::string> answers(const shell::Invoke& call) {
-  std::vector<std::string> out;
-  shell::Invoke invoke;
-  invoke.payload = call.payload;
-  for (const auto& command : commands()) {
-    invoke.command = std::string(command.name);
-    std::string answer = "ok";
-    for (const auto& argument : command.arguments) {
-      auto refused = argument.read(invoke, argument.key);
-      if (!refused) continue;
-      const std::string prefix =
-          "invalid args `" + std::string(argument.key) + "` for command `" + invoke.command + "`: ";
-      check(refused->starts_with(prefix), "a refusal without its key and command", *refused);
-      const std::string reason = refused->substr(prefix.size());
-      const Json* payload = invoke.json_payload();
-      if (payload == nullptr) {
-        check(reason == "command " + invoke.command + " expected a value for key " +
-                            std::string(argument.key) + " but the IPC call used a bytes payload",
-              "a bytes payload refused for another reason", reason);
-      } else if (argument.required &&
-                 !(payload->is_object() && payload->contains(std::string(argument.key)))) {
-        check(reason == "command " + invoke.command + " missing required key " +
-                            std::string(argument.key),
-              "an absent key refused for another reason", reason);
-      }
-      answer = *refused;
-      break;
+// A command's answer to the payload: "ok", or the first refusal.
+std::string answer(const Command& command, const shell::Invoke& invoke) {
+  for (const auto& argument : command.arguments) {
+    auto refused = argument.read(invoke, argument.key);
+    if (!refused) continue;
+    const std::string prefix = fuzz::argument_error_prefix(argument.key, invoke.command);
+    check(refused->starts_with(prefix), "a refusal without its key and command", *refused);
+    const std::string reason = refused->substr(prefix.size());
+    const Json* payload = invoke.json_payload();
+    if (payload == nullptr) {
+      check(reason == fuzz::bytes_payload_reason(invoke.command, argument.key),
+            "a bytes payload refused for another reason", reason);
+    } else if (argument.required &&
+               !(payload->is_object() && payload->contains(std::string(argument.key)))) {
+      check(reason ==
+                "command " + invoke.command + " missing required key " + std::string(argument.key),
+            "an absent key refused for another reason", reason);
     }
-    out.push_back(std::move(answer));
+    return *refused;
   }
+  return "ok";
+}
+
+// Every command's answer, and the decoder answers as the one-by-one reads.
+std::vector<std::string> answers(const shell::Invoke& call) {
+  const std::vector<std::string> out = fuzz::answers_of(call, commands(), answer);
   const auto answer_of = [&](std::string_view name) {
     for (std::size_t i = 0; i < commands().size(); ++i) {
       if (commands()[i].name == name) return out[i];
     }
     return std::string("no such command");
   };
-  check(decoded(kItemsArgs, invoke, "get_knowledge_items") == answer_of("get_knowledge_items"),
+  check(decoded(kItemsArgs, call, "get_knowledge_items") == answer_of("get_knowledge_items"),
         "the decoder answers get_knowledge_items differently");
-  check(decoded(kDeleteKeyArgs, invoke, "delete_user_api_key") == answer_of("delete_user_api_key"),
+  check(decoded(kDeleteKeyArgs, call, "delete_user_api_key") == answer_of("delete_user_api_key"),
         "the decoder answers delete_user_api_key differently");
-  check(decoded(kUpdateProjectArgs, invoke, "update_project") == answer_of("update_project"),
+  check(decoded(kUpdateProjectArgs, call, "update_project") == answer_of("update_project"),
         "the decoder answers update_project differently");
   return out;
 }
