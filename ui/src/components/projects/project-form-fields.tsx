@@ -19,21 +19,17 @@ export function ProjectFormFields({
   control: Control<ProjectFormData>;
   withHelp?: boolean;
 }) {
+  const helpFor = (name: keyof typeof help) => (withHelp ? help[name] : undefined);
   return (
     <>
-      <ItemFormField
-        control={control}
-        name="name"
-        label="Project Name"
-        description={withHelp ? help.name : undefined}
-      >
+      <ItemFormField control={control} name="name" label="Project Name" description={helpFor("name")}>
         {(field) => <Input placeholder="My Awesome Project" {...field} />}
       </ItemFormField>
       <ItemFormField
         control={control}
         name="description"
         label="Description"
-        description={withHelp ? help.description : undefined}
+        description={helpFor("description")}
       >
         {(field) => (
           <Textarea
@@ -44,12 +40,7 @@ export function ProjectFormFields({
           />
         )}
       </ItemFormField>
-      <ItemFormField
-        control={control}
-        name="tags"
-        label="Tags"
-        description={withHelp ? help.tags : undefined}
-      >
+      <ItemFormField control={control} name="tags" label="Tags" description={helpFor("tags")}>
         {(field) => <TagsInput value={field.value} onChange={field.onChange} />}
       </ItemFormField>
     </>
