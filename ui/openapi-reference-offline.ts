@@ -1,19 +1,33 @@
 import path from "node:path";
 import type { Plugin } from "vite";
 
-// Two defaults of the OpenAPI reference that the configuration cannot turn off:
+// Three defaults of the OpenAPI reference that the configuration cannot turn off:
 //
 // - It resolves every `$ref` (and an example's `externalValue`) that names an address by
 //   fetching it with the page's own fetch, whatever fetch the configuration gives: a
 //   specification someone pasted or received would make the program send requests. Its URL
-//   loader is replaced by one that takes no address; the reference then resolves only the
-//   references inside the document and shows any other as it stands.
-// - For a specification that names no server it shows the page's origin (app://localhost)
-//   as the server. It shows none instead.
+//   loaders (one for the browser, one for its other builds) are replaced by one that takes
+//   no address; the reference then resolves only the references inside the document and
+//   shows any other as it stands.
+// - It puts the page's origin (app://localhost) in front of a relative server such as
+//   "/api/v3", in the server it shows and in the addresses of its request examples. Both
+//   show the server as written instead.
+// - Its search button shows Ctrl+K as its key, but on this page the key opens the command
+//   palette. The button keeps its search and loses the hint.
+//
+// Each patch checks that the code it changes is there, so a new release that moved it fails
+// the build instead of quietly undoing the patch.
 
 const scalarDir = path.resolve(import.meta.dirname, "node_modules/@scalar");
-const urlLoader = path.join(scalarDir, "json-magic/dist/bundle/plugins/fetch-urls/index.js");
-const serverList = path.join(scalarDir, "api-client/dist/v2/helpers/get-servers.js");
+const fetchUrlsDir = path.join(scalarDir, "json-magic/dist/bundle/plugins/fetch-urls");
+const browserLoader = path.join(fetchUrlsDir, "browser.js");
+const otherLoader = path.join(fetchUrlsDir, "index.js");
+const serverList = path.join(scalarDir, "workspace-store/dist/request-example/context/servers.js");
+const urlMerger = path.join(scalarDir, "helpers/dist/url/merge-urls.js");
+const searchButton = path.join(
+  scalarDir,
+  "api-reference/dist/features/Search/components/SearchButton.vue_vue_type_script_setup_true_lang.js",
+);
 
 const refusingLoader = `
 const refused = async () => ({ ok: false });
@@ -23,8 +37,40 @@ export function fetchUrls() {
 }
 `;
 
-// With no server listed, the list falls back to the document's or the page's origin.
-const originFallback = /const e = l\(t\);\s*return e \? \[e\] : \[\];/g;
+type Patch = { pattern: RegExp; replacement: string; what: string };
+
+const patches = new Map<string, Patch>([
+  [
+    serverList,
+    {
+      // The last resort for a relative server: the page's origin.
+      pattern: /function getFallbackUrl\(\) \{[^}]*?\}\s*return window\.location\.origin;\s*\}/g,
+      replacement: "function getFallbackUrl() { return undefined; }",
+      what: "the reference's server fallback",
+    },
+  ],
+  [
+    urlMerger,
+    {
+      // A relative server before an operation's path, as its examples show it.
+      pattern: /isRelativePath\(url\) \? combineUrlAndPath\(window\.location\.origin, url\) :/g,
+      replacement: "isRelativePath(url) ? url :",
+      what: "the reference's origin for relative servers",
+    },
+  ],
+  [
+    searchButton,
+    {
+      // The slot that holds the key hint; without it the button renders no hint at all.
+      pattern: /shortcut: withCtx\(\(\) => \[[^\n]*\]\),\n\s*(?=default: withCtx)/g,
+      replacement: "",
+      what: "the search button's key hint",
+    },
+  ],
+]);
+
+// The loaders the interface's bundle takes in; the other one is replaced too when it is.
+const requiredLoaders = [browserLoader];
 
 export function openApiReferenceOffline(): Plugin {
   const replaced = new Set<string>();
@@ -33,20 +79,21 @@ export function openApiReferenceOffline(): Plugin {
     apply: "build",
     enforce: "pre",
     load(id) {
-      if (id !== urlLoader) return null;
+      if (id !== browserLoader && id !== otherLoader) return null;
       replaced.add(id);
       return { code: refusingLoader, map: null };
     },
     transform(code, id) {
-      if (id !== serverList) return null;
-      const matches = code.match(originFallback)?.length ?? 0;
-      if (matches !== 2) this.error("the reference's server fallback was not found; check its package version");
+      const patch = patches.get(id);
+      if (!patch) return null;
+      const matches = code.match(patch.pattern)?.length ?? 0;
+      if (matches !== 1) this.error(`${patch.what} was not found; check the reference's package version`);
       replaced.add(id);
-      return { code: code.replace(originFallback, "return [];"), map: null };
+      return { code: code.replace(patch.pattern, patch.replacement), map: null };
     },
     buildEnd(error) {
       if (error || this.meta.watchMode) return;
-      for (const file of [urlLoader, serverList]) {
+      for (const file of [...requiredLoaders, ...patches.keys()]) {
         if (!replaced.has(file)) this.error(`${path.relative(scalarDir, file)} was not built; check the reference's package version`);
       }
     },

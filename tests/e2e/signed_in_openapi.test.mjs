@@ -1,7 +1,7 @@
 // The OpenAPI view in the real window: a specification whose references name addresses on
 // this machine (which the page's policy allows) is shown without a request reaching them,
-// a specification that names no server shows none, and Ctrl+K there opens only the
-// command palette.
+// a specification that names no server shows none and a relative one as written, and Ctrl+K
+// there opens only the command palette.
 
 import assert from 'node:assert/strict';
 import { createServer } from 'node:http';
@@ -9,7 +9,7 @@ import { once } from 'node:events';
 import { after, before, test } from 'node:test';
 
 import { until } from './harness.mjs';
-import { CONTROL, ESCAPE, pageText, paintedScreenshot, pressChord } from './page.mjs';
+import { CONTROL, ESCAPE, click, pageText, paintedScreenshot, pressChord } from './page.mjs';
 import { SignedInHome, devUser, invokeOk, withSignedIn } from './signed_in.mjs';
 
 // Records every request, on IPv4 and (when the machine has it) IPv6 loopback, one port.
@@ -97,12 +97,20 @@ const specification = (origin) => ({
   },
 });
 
-async function createItem(program, title, content) {
+// A specification of one operation, `summary`, on the server `url`.
+const oneOperation = (title, summary, url) => ({
+  openapi: '3.1.0',
+  info: { title, version: '1.0.0' },
+  servers: [{ url }],
+  paths: { '/pets': { get: { summary, responses: { 200: { description: 'Pets' } } } } },
+});
+
+async function createItem(program, title, specification) {
   const unique = `${title} ${Date.now()}`;
   await invokeOk(program, 'create_knowledge_item', {
     request: {
       userId: devUser.sub, tags: [], knowledgeItemType: 'openapi', title: unique, format: 'json',
-      content: JSON.stringify(content),
+      content: JSON.stringify(specification),
     },
   });
   const items = await invokeOk(program, 'get_knowledge_items', {
@@ -111,15 +119,18 @@ async function createItem(program, title, content) {
   return items.find((item) => item.title === unique).id;
 }
 
+const navigate = (program, path) =>
+  program.execute(`history.pushState({}, '', arguments[0]); dispatchEvent(new PopStateEvent('popstate'));`, [path]);
+
 async function view(program, id, ...texts) {
-  await program.execute(
-    `history.pushState({}, '', arguments[0]); dispatchEvent(new PopStateEvent('popstate'));`,
-    [`/items/openapi/${id}`],
-  );
+  await navigate(program, `/items/openapi/${id}`);
   for (const text of texts) {
     await until(`${text} in the reference`, async () => (await pageText(program)).includes(text));
   }
 }
+
+// The reference's search button, by the text it gives screen readers.
+const openSearch = "//button[.//*[normalize-space(.)='Open Search']]";
 
 const serverLabelShown = (program) =>
   program.execute(
@@ -148,14 +159,36 @@ test('references that name addresses stay unresolved and nothing is requested', 
   });
 });
 
+test('a relative server shows as written, and a request body that cannot be resolved hides nothing else', async (t) => {
+  await withSignedIn(t, home, async (program) => {
+    const id = await createItem(program, 'Relative', {
+      openapi: '3.1.0',
+      info: { title: 'Relative', version: '1.0.0' },
+      servers: [{ url: '/api/v3' }],
+      paths: {
+        '/pets': {
+          get: { summary: 'List relative pets', responses: { 200: { description: 'Pets' } } },
+          post: {
+            summary: 'Add a pet',
+            requestBody: { $ref: '#/components/requestBodies/Missing' },
+            responses: { 201: { description: 'Added' } },
+          },
+        },
+      },
+    });
+    await view(program, id, 'List relative pets', 'Add a pet', 'curl /api/v3/pets');
+    const shownServers = await program.execute(
+      `return [...document.querySelectorAll('.scalar-app .sr-only')]
+         .filter((label) => label.textContent === 'Server:').map((label) => label.nextElementSibling?.textContent);`,
+    );
+    assert.deepEqual(shownServers, ['/api/v3']);
+    assert.ok(!(await pageText(program)).includes('app://localhost'));
+  });
+});
+
 test('a named server is still shown', async (t) => {
   await withSignedIn(t, home, async (program) => {
-    const id = await createItem(program, 'Served', {
-      openapi: '3.1.0',
-      info: { title: 'Served', version: '1.0.0' },
-      servers: [{ url: 'https://api.example.com/v1' }],
-      paths: { '/pets': { get: { summary: 'List served pets', responses: { 200: { description: 'Pets' } } } } },
-    });
+    const id = await createItem(program, 'Served', oneOperation('Served', 'List served pets', 'https://api.example.com/v1'));
     await view(program, id, 'List served pets', 'https://api.example.com/v1');
     assert.equal(await serverLabelShown(program), true);
   });
@@ -175,16 +208,26 @@ test('Ctrl+K on the view opens the command palette and not the reference search'
     );
     const searchShown = () =>
       program.execute(
-        `const search = document.querySelector('[aria-label="Reference Search"]');
+        `const search = document.querySelector('[role=dialog][aria-label="Search"]');
          return !!search && search.getClientRects().length > 0;`,
       );
     assert.equal(await searchShown(), false);
     await paintedScreenshot(program, 'openapi-ctrl-k');
     await pressChord(program, ESCAPE);
-    // The reference's own search still opens from its button.
-    await program.execute(
-      `[...document.querySelectorAll('.scalar-app button')].find((b) => /search/i.test(b.textContent)).click();`,
+    await until('the command palette closed', () =>
+      program.execute(`return ![...document.querySelectorAll('[role=dialog]')].some(
+        (dialog) => dialog.textContent.includes('Command Palette'));`),
     );
+    // The reference's own search still opens from its button, which names no key for it.
+    const hint = await program.execute(
+      `const button = document.evaluate(arguments[0], document, null, 9, null).singleNodeValue;
+       return { kbd: !!button.querySelector('kbd'), text: button.textContent };`,
+      [openSearch],
+    );
+    assert.equal(hint.kbd, false);
+    assert.doesNotMatch(hint.text, /Keyboard Shortcut|Control|Command|⌃|⌘/);
+    await click(program, 'the reference search button', openSearch);
     await until('the reference search', searchShown);
   });
 });
+

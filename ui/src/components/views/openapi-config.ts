@@ -3,10 +3,14 @@ import type { ApiReferenceConfiguration } from "@scalar/api-reference-react";
 export const openApiCustomCss =
   ".scalar-app { background: transparent !important; } .scalar-card { border-radius: 0.5rem; }";
 
+// `isLoading` is passed as every release before took it; this one no longer has the option
+// and drops it unread (the reference shows its own state while it reads the document).
+// `hideDownloadButton` it still reads, as the older name of `documentDownloadType: "none"`.
 export type OpenApiReferenceConfiguration = Partial<ApiReferenceConfiguration> & {
   content: Record<string, unknown>;
   title: string;
   agent: { disabled: boolean };
+  isLoading: boolean;
 };
 
 // The reference stays on this machine. Newer options of the renderer that would reach its
@@ -46,7 +50,7 @@ export function openApiReferenceConfiguration(
     showDeveloperTools: "never",
     agent: { disabled: true },
     documentDownloadType: "none",
-    fetch: refuseFetch,
+    customFetch: refuseFetch,
   };
 }
 

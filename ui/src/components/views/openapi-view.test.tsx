@@ -85,8 +85,8 @@ describe("OpenApiView", () => {
   it("the reference reaches nothing outside: its fetch refuses, and what would call home is off", async () => {
     await openSpec({ content: petstore });
     const configuration = await shownConfiguration();
-    await expect((configuration.fetch as typeof fetch)("https://example.com/spec.yaml")).rejects.toThrow(TypeError);
-    await expect((configuration.fetch as typeof fetch)("http://localhost:9080/x.json")).rejects.toThrow(TypeError);
+    await expect((configuration.customFetch as typeof fetch)("https://example.com/spec.yaml")).rejects.toThrow(TypeError);
+    await expect((configuration.customFetch as typeof fetch)("http://localhost:9080/x.json")).rejects.toThrow(TypeError);
     expect(configuration).toMatchObject({
       telemetry: false,
       agent: { disabled: true },
@@ -103,6 +103,7 @@ describe("OpenApiView", () => {
       darkMode: true,
       hideDarkModeToggle: true,
       isEditable: false,
+      isLoading: false,
       hideClientButton: true,
       hideTestRequestButton: true,
       hideDownloadButton: true,
