@@ -1,7 +1,7 @@
 // The OpenAPI view in the real window: a specification whose references name addresses on
 // this machine (which the page's policy allows) is shown without a request reaching them,
-// a specification that names no server shows none and a relative one as written, and Ctrl+K
-// there opens only the command palette.
+// a specification that names no server shows none and a relative one as written, Ctrl+K
+// there opens only the command palette, and leaving the view leaves the page as it found it.
 
 import assert from 'node:assert/strict';
 import { createServer } from 'node:http';
@@ -105,12 +105,13 @@ const oneOperation = (title, summary, url) => ({
   paths: { '/pets': { get: { summary, responses: { 200: { description: 'Pets' } } } } },
 });
 
-async function createItem(program, title, specification) {
+// An OpenAPI item of `specification`, or with `fields` an item of another kind; its id.
+async function createItem(program, title, specification, fields) {
   const unique = `${title} ${Date.now()}`;
   await invokeOk(program, 'create_knowledge_item', {
     request: {
-      userId: devUser.sub, tags: [], knowledgeItemType: 'openapi', title: unique, format: 'json',
-      content: JSON.stringify(specification),
+      userId: devUser.sub, tags: [], title: unique,
+      ...(fields ?? { knowledgeItemType: 'openapi', format: 'json', content: JSON.stringify(specification) }),
     },
   });
   const items = await invokeOk(program, 'get_knowledge_items', {
@@ -231,3 +232,89 @@ test('Ctrl+K on the view opens the command palette and not the reference search'
   });
 });
 
+// What the page holds beside the interface: its style sheets with their rules, the elements
+// of its head and its body, the attributes of its root and body, and the listeners on the
+// window, the document and the body that code loaded after the interface's own script has
+// registered from here on and not taken off again.
+const watchListeners = `
+  window.__listeners = new Map();
+  const entry = new URL(document.querySelector('script[type=module][src]').src).pathname;
+  const fromLaterCode = () =>
+    (new Error().stack.match(/[/]assets[/][^ :)]+[.]js/g) ?? []).some((file) => file !== entry);
+  for (const [name, target] of [['window', window], ['document', document], ['body', document.body]]) {
+    const add = target.addEventListener;
+    const remove = target.removeEventListener;
+    const keyOf = (type, listener, options) =>
+      [name, type, typeof options === 'boolean' ? options : !!options?.capture].join(' ');
+    target.addEventListener = function (type, listener, options) {
+      if (listener && !options?.once && fromLaterCode()) {
+        const key = keyOf(type, listener, options);
+        const entries = __listeners.get(listener) ?? new Set();
+        entries.add(key);
+        __listeners.set(listener, entries);
+        options?.signal?.addEventListener('abort', () => entries.delete(key));
+      }
+      return add.call(this, type, listener, options);
+    };
+    target.removeEventListener = function (type, listener, options) {
+      __listeners.get(listener)?.delete(keyOf(type, listener, options));
+      return remove.call(this, type, listener, options);
+    };
+  }`;
+
+const pageState = (program) =>
+  program.execute(`
+    const describe = (e) => [e.tagName, e.id, e.getAttribute('rel'), e.getAttribute('href')].filter(Boolean).join(' ');
+    const attributes = (e) => [...e.attributes].map((a) => a.name + '=' + a.value).sort();
+    return {
+      sheets: [...document.styleSheets, ...document.adoptedStyleSheets].map((sheet) => sheet.cssRules.length),
+      head: [...document.head.children].map(describe),
+      body: [...document.body.children].map(describe),
+      root: attributes(document.documentElement),
+      bodyAttributes: attributes(document.body),
+      listeners: [...(window.__listeners?.values() ?? [])].flatMap((keys) => [...keys]).sort(),
+    };`);
+
+const toDashboard = async (program) => {
+  await navigate(program, '/');
+  await until('the dashboard without the reference', () =>
+    program.execute(`return !document.querySelector('.scalar-app') && document.body.innerText.includes('Knowledge Hub');`),
+  );
+};
+
+test('leaving the view takes out all it added to the page, and a later view is styled again', async (t) => {
+  await withSignedIn(t, home, async (program) => {
+    const id = await createItem(program, 'Left behind', oneOperation('Left behind', 'List pets to leave', 'https://api.example.com/v1'));
+    const noteId = await createItem(program, 'Beside the reference', null, { knowledgeItemType: 'note', content: 'A note.' });
+    await until('the dashboard', async () => (await pageText(program)).includes('Knowledge Hub'));
+    await program.execute(watchListeners);
+    // The page as another view leaves it: the dashboard mounts again with its own listeners.
+    await navigate(program, `/items/note/${noteId}`);
+    await until('the note', async () => (await pageText(program)).includes('A note.'));
+    await toDashboard(program);
+    const before = await pageState(program);
+    const referenceStyled = () =>
+      program.execute(
+        `const app = document.querySelector('.scalar-app');
+         return !!app && getComputedStyle(app).getPropertyValue('--scalar-font').trim() !== '';`,
+      );
+    for (const visit of [1, 2]) {
+      await view(program, id, 'List pets to leave');
+      await until(`the reference styled on visit ${visit}`, referenceStyled);
+      // Its search dialog, a tooltip and keys typed in it leave their own traces.
+      await click(program, 'the reference search button', openSearch);
+      await until('the reference search', () =>
+        program.execute(`return !!document.querySelector('[role=dialog][aria-label="Search"]');`),
+      );
+      await pressChord(program, 'p');
+      await pressChord(program, ESCAPE);
+      await until('the reference search closed', () =>
+        program.execute(`return !document.querySelector('[role=dialog][aria-label="Search"]');`),
+      );
+      await toDashboard(program);
+      // The reference's last pieces go in a task after it has.
+      await program.executeAsync('const done = arguments[0]; setTimeout(() => setTimeout(done, 0), 0);');
+      assert.deepEqual(await pageState(program), before, `the page after visit ${visit}`);
+    }
+  });
+});

@@ -6,9 +6,10 @@ import { useTextFile } from "@/hooks/use-file";
 import type { KnowledgeItemWithFile } from "@/models/knowledge-item";
 import { openApiReferenceConfiguration, openApiTitle } from "./openapi-config";
 import { FileErrorCard } from "./item-load-states";
+import { loadTrackingPage } from "./openapi-page-additions";
 import { ItemView, KindBadge } from "./item-view";
 
-const OpenApiReference = lazy(() => import("./openapi-reference"));
+const OpenApiReference = lazy(() => loadTrackingPage(() => import("./openapi-reference"), (module) => module.scriptUrl));
 
 type Parsed = { specification: Record<string, unknown> | null; error: null } | { specification: null; error: string };
 
