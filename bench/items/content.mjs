@@ -107,3 +107,20 @@ export function openApiText(operations, marker) {
     },
   );
 }
+
+// An OpenAPI 3.0 document of `operations` operations with no tags, parameters or bodies: one
+// GET a path, all in the reference's one untagged section, which it renders at once.
+export function openApiUntaggedText(operations, marker) {
+  const paths = {};
+  for (let i = 0; i < operations; i++) {
+    paths[`/resources-${i}`] = {
+      get: { summary: `Get resource${i}`, responses: { 200: { description: `Resource ${i}` } } },
+    };
+  }
+  return JSON.stringify({
+    openapi: '3.0.3',
+    info: { title: `Bench API ${marker}`, version: '1.0.0', description: `${operations} operations, untagged` },
+    servers: [{ url: 'https://api.example.com/v1' }],
+    paths,
+  });
+}

@@ -16,7 +16,7 @@ import { parseArgs } from 'node:util';
 
 import { until } from '../../tests/e2e/harness.mjs';
 import { SignedInHome, devUser, invokeOk, withSignedIn } from '../../tests/e2e/signed_in.mjs';
-import { KB, markdownText, noteText, openApiText } from './content.mjs';
+import { KB, markdownText, noteText, openApiText, openApiUntaggedText } from './content.mjs';
 
 const { values } = parseArgs({
   options: {
@@ -39,9 +39,14 @@ const views = [
   { name: 'note 1 KB', kind: 'note', make: (m) => noteText(KB, m) },
   { name: 'note 1 MB', kind: 'note', make: (m) => noteText(KB * KB, m), goal: 500 },
   { name: 'OpenAPI 3 operations', kind: 'openapi', make: (m) => openApiText(3, m), format: 'json', operations: 3 },
-  { name: 'OpenAPI 300 operations', kind: 'openapi', make: (m) => openApiText(300, m), format: 'json', operations: 300 },
-  { name: 'OpenAPI 3000 operations', kind: 'openapi', make: (m) => openApiText(3000, m), format: 'json', operations: 3000, goal: 10000 },
+  { name: 'OpenAPI 300 operations', kind: 'openapi', make: (m) => openApiText(300, m), format: 'json', operations: 300, blockedGoal: 1000 },
+  { name: 'OpenAPI 3000 operations', kind: 'openapi', make: (m) => openApiText(3000, m), format: 'json', operations: 3000, goal: 10000, shownGoal: 10000, blockedGoal: 5000 },
 ];
+// The same goals for a specification all in one untagged section.
+views.push(
+  { name: 'OpenAPI untagged 300 operations', kind: 'openapi', make: (m) => openApiUntaggedText(300, m), format: 'json', operations: 300, blockedGoal: 1000 },
+  { name: 'OpenAPI untagged 3000 operations', kind: 'openapi', make: (m) => openApiUntaggedText(3000, m), format: 'json', operations: 3000, goal: 10000, shownGoal: 10000, blockedGoal: 5000 },
+);
 const keystrokes = [
   { name: 'keystroke, note 1 KB', make: (m) => noteText(KB, m) },
   { name: 'keystroke, note 1 MB', make: (m) => noteText(KB * KB, m), goal: 50 },
@@ -126,15 +131,47 @@ const checks = `
     },
   };`;
 
+// In the page, from just before the navigation: a timer every 50 ms, each tick measuring the
+// gap since the one before. `blocked` is the longest gap (the longest the page did not answer,
+// before the view's first paint or after it), `answering` the start of the first ten ticks in
+// a row, after the operations were shown, that each came within 50 ms of their time. The
+// watch ends once they are shown and no gap has exceeded 100 ms for 5 s.
+const gapWatcher = `
+  const watchGaps = (t0, shownAt, done) => {
+    let last = performance.now();
+    let calmSince = last;
+    let blocked = 0;
+    let inRow = 0;
+    let answering;
+    let rowStart = last;
+    const id = setInterval(() => {
+      const now = performance.now();
+      const gap = now - last;
+      last = now;
+      blocked = Math.max(blocked, gap);
+      const shown = shownAt();
+      if (gap > 100 || shown === undefined) {
+        calmSince = now;
+        inRow = 0;
+      } else if (inRow++ === 0) rowStart = now - gap;
+      if (answering === undefined && inRow >= 10) answering = rowStart - t0;
+      if (shown !== undefined && now - calmSince >= 5000) {
+        clearInterval(id);
+        done({ answering, blocked });
+      }
+    }, 50);
+  };`;
+
 // Opens the view of `entry` inside the interface, as its links do, and resolves with
 // milliseconds from just before: `first`, its first block painted (a message posted from the
 // frame that found it arrives once that frame is drawn), `shown`, the whole content painted
-// (its last block); for OpenAPI `shown` is the reference with its title and first operation,
-// and `answering` the start of the first ten timer tasks in a row, after it was shown, that
-// each ran within 50 ms of being asked for.
+// (its last block); for OpenAPI `first` is the view's heading painted, `shown` the reference
+// with the specification's title and its first operation, then `answering` and `blocked`
+// from the gap watch above.
 const openView = (program, entry, operations) =>
   program.executeAsync(
     `${checks}
+     ${gapWatcher}
      const [path, title, kind, marker, operations, done] = arguments;
      const t0 = performance.now();
      const finish = (result) => done(result);
@@ -145,6 +182,7 @@ const openView = (program, entry, operations) =>
        channel.port2.postMessage(0);
      };
      let first;
+     let shownAt;
      const frame = () => {
        const error = failure();
        if (error) return finish({ error });
@@ -157,23 +195,10 @@ const openView = (program, entry, operations) =>
        painted((shown) => {
          // Found in the same frame as the last block, the first may be told after it.
          if (kind !== 'openapi') return finish({ first: first ?? shown, shown });
-         // Answering since the first of ten timer tasks in a row that each ran within
-         // 50 ms of being asked for.
-         let calm = 0;
-         let since;
-         const tick = () => {
-           const asked = performance.now();
-           setTimeout(() => {
-             if (performance.now() - asked < 50) {
-               if (calm++ === 0) since = asked;
-             } else calm = 0;
-             if (calm >= 10) finish({ shown, answering: since - t0 });
-             else tick();
-           }, 0);
-         };
-         tick();
+         shownAt = shown;
        });
      };
+     if (kind === 'openapi') watchGaps(t0, () => shownAt, (gaps) => finish({ first, shown: shownAt, ...gaps }));
      history.pushState({}, '', path);
      dispatchEvent(new PopStateEvent('popstate'));
      requestAnimationFrame(frame);`,
@@ -248,22 +273,117 @@ async function timeKeystrokes(program, entry) {
   return median(times);
 }
 
+// A markdown view after an OpenAPI view: each run opens an OpenAPI specification of 3
+// operations, goes back to the dashboard and then opens a copy of the 100 KB markdown text,
+// timed as the markdown cases. Beside it, what the page's style sheets hold on the dashboard
+// at the run's start and after the OpenAPI view was left (rules, and the elements of head
+// and body).
+const afterOpenApi = [
+  { name: 'markdown 100 KB after OpenAPI', kind: 'documentation', make: (m) => markdownText(100 * KB, m), format: 'markdown', like: 'markdown 100 KB' },
+];
+
+async function fillAfterOpenApi(program) {
+  const made = [];
+  for (let run = 0; run < runs; run++) {
+    for (const item of afterOpenApi) {
+      if (!wanted(item.name)) continue;
+      const entry = { run, name: item.name, kind: item.kind };
+      for (const [key, kind, make, format] of [
+        ['before', 'openapi', (m) => openApiText(3, m), 'json'],
+        ['self', item.kind, item.make, item.format],
+      ]) {
+        const marker = `bench-after-${run}-${made.length}-${key}`;
+        const title = `${item.name} #${run + 1} ${marker}`;
+        await invokeOk(program, 'create_knowledge_item', {
+          request: { userId: devUser.sub, knowledgeItemType: kind, title, tags: ['bench'], content: make(marker), format },
+        });
+        const part = { kind, title, marker };
+        if (key === 'self') Object.assign(entry, part);
+        else entry.before = part;
+      }
+      made.push(entry);
+    }
+  }
+  const items = await invokeOk(program, 'get_knowledge_items', { userId: devUser.sub, limit: 1000, offset: 0, filters: {} });
+  const idOf = (title) => {
+    const found = items.find((item) => item.title === title);
+    if (!found) throw new Error(`the item ${title} was not listed after it was made`);
+    return found.id;
+  };
+  for (const entry of made) {
+    entry.id = idOf(entry.title);
+    entry.before.id = idOf(entry.before.title);
+  }
+  return made;
+}
+
+// What the document holds beside the page's own content.
+const pageStyles = (program) =>
+  program.execute(
+    `const rules = [...document.styleSheets, ...document.adoptedStyleSheets].reduce((n, sheet) => {
+       try { return n + sheet.cssRules.length; } catch { return n; }
+     }, 0);
+     return { rules, head: document.head.childElementCount, body: document.body.childElementCount };`,
+  );
+
+async function measureAfterOpenApi(program, entry, toDashboard) {
+  const outcome = await openView(program, entry.before, 3);
+  if (outcome.error) throw new Error(`${entry.name}: the OpenAPI view failed: ${outcome.error}`);
+  await toDashboard();
+  const left = await pageStyles(program);
+  const view = await openView(program, entry, 0);
+  if (view.error) throw new Error(`${entry.name}: the view failed: ${view.error}`);
+  return { first: view.first, shown: view.shown, left };
+}
+
+function reportOpenApi(results) {
+  const ms = (v) => (v === undefined ? '' : `${Math.round(v)}`);
+  const cellOf = (list) =>
+    list.length ? `${ms(median(list))}${list.length > 1 ? ` [${ms(Math.min(...list))}-${ms(Math.max(...list))}]` : ''}` : '';
+  const goalOf = (value, goal) => (goal ? `${value <= goal ? 'met' : 'MISSED'} (<= ${goal})` : '');
+  console.log('\nOpenAPI: the view first painted, the operations shown, and the longest block from the navigation on (median [min-max], ms)');
+  console.log('| case | first paint | shown | goal | longest block | goal |');
+  console.log('|---|---:|---:|---|---:|---|');
+  for (const c of views.filter((v) => v.operations && wanted(v.name))) {
+    const of = (key) => results.map((r) => r[c.name]?.[key]).filter((v) => v !== undefined);
+    console.log(`| ${c.name} | ${cellOf(of('first'))} | ${cellOf(of('shown'))} | ${goalOf(median(of('shown')), c.shownGoal)} | ${cellOf(of('blocked'))} | ${goalOf(median(of('blocked')), c.blockedGoal)} |`);
+  }
+  for (const c of afterOpenApi.filter((a) => wanted(a.name))) {
+    const of = (name, key) => results.map((r) => r[name]?.[key]).filter((v) => v !== undefined);
+    const ratios = results.filter((r) => r[c.name] && r[c.like]).map((r) => r[c.name].shown / r[c.like].shown);
+    console.log(`\n${c.name}: first view ${cellOf(of(c.name, 'first'))}, whole ${cellOf(of(c.name, 'shown'))};`);
+    console.log(`  ${c.like} before any OpenAPI view: whole ${cellOf(of(c.like, 'shown'))}`);
+    if (ratios.length) console.log(`  whole after / before, per run: ${ratios.map((r) => r.toFixed(2)).join(', ')}`);
+    for (const r of results.filter((r) => r[c.name])) {
+      console.log(`  page on the dashboard, run start -> after the OpenAPI view: ${JSON.stringify(r.start)} -> ${JSON.stringify(r[c.name].left)}`);
+    }
+  }
+}
+
 const median = (list) => [...list].sort((a, b) => a - b)[Math.floor(list.length / 2)];
 
 async function measureRun(program, made, run) {
   await program.command('POST', '/timeouts', { script: limitMs });
   await program.execute(watchErrors);
   const result = {};
-  for (const entry of made.filter((e) => e.run === run)) {
-    // Each case starts from the dashboard, with nothing of the item shown.
+  const toDashboard = async () => {
     await program.execute(`history.pushState({}, '', '/'); dispatchEvent(new PopStateEvent('popstate'));`);
     await until('the dashboard', () => program.execute(
         `return location.pathname === '/' && !document.querySelector('.prose.max-w-none, [data-testid=openapi-body]')
            && [...document.querySelectorAll('h1')].some((h) => h.textContent === 'Knowledge Hub');`,
       ),
     );
+  };
+  for (const entry of made.filter((e) => e.run === run)) {
+    // Each case starts from the dashboard, with nothing of the item shown.
+    await toDashboard();
+    result.start ??= await pageStyles(program);
     const keystroke = keystrokes.find((k) => k.name === entry.name);
-    if (keystroke) {
+    if (afterOpenApi.some((a) => a.name === entry.name)) {
+      result[entry.name] = await measureAfterOpenApi(program, entry, toDashboard).catch((error) => {
+        throw new Error(`${entry.name}: ${error.message}`);
+      });
+    } else if (keystroke) {
       result[entry.name] = { key: await timeKeystrokes(program, entry) };
     } else {
       const view = views.find((v) => v.name === entry.name);
@@ -286,7 +406,7 @@ try {
   console.log('making the items...');
   let made;
   await withSignedIn(context, home, async (program) => {
-    made = await fill(program);
+    made = [...(await fill(program)), ...(await fillAfterOpenApi(program))];
   });
   const results = [];
   for (let run = 0; run < runs; run++) {
@@ -309,6 +429,7 @@ try {
     const [first, whole] = c.operations ? ['', ''] : [cell('first'), cell('shown')];
     console.log(`| ${c.name} | ${first} | ${whole} | ${c.operations ? `${cell('shown')}, ${cell('answering')}` : ''} | ${cell('key')} | ${goal} |`);
   }
+  reportOpenApi(results);
 } finally {
   await home.stop();
 }
