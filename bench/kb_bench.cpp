@@ -530,7 +530,6 @@ int floors_only(const std::filesystem::path& file, int iterations, const char* o
 }
 
 int run(int argc, char** argv) {
-  runtime::tune_allocator();        // as the program's main does
   db::register_vector_extension();  // on every connection from here, as in the program
   if (argc == 4 && std::string(argv[1]) == "--generate") {
     return generate_only(argv[2], std::atoi(argv[3]));

@@ -2,13 +2,11 @@
 
 #include <pthread.h>
 
-#include "common/runtime.h"
 #include "lib/run/run.h"
 #include "lib/run/stack_overflow.h"
 
 int main(int argc, char** argv) {
   quillmark::run::install_stack_overflow_handler();
   pthread_setname_np(pthread_self(), "main");
-  quillmark::runtime::tune_allocator();
   return quillmark::run::bin_main(argc, argv);
 }

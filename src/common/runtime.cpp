@@ -1,7 +1,6 @@
 #include "common/runtime.h"
 
 #include <cxxabi.h>
-#include <malloc.h>
 
 #include <algorithm>
 #include <atomic>
@@ -204,15 +203,6 @@ std::size_t idle_task_threads() { return task_threads().idle(); }
 
 void spawn_after(std::chrono::steady_clock::duration delay, std::function<void()> task) {
   timers().add(delay, barred(std::move(task), {}));
-}
-
-void tune_allocator() {
-  // Free space at the top of a heap is kept up to this much (glibc gives back anything over
-  // 128 KiB by default), and blocks up to this size come from the heap rather than from
-  // mappings of their own that are unmapped again when freed.
-  constexpr int kKeep = 8 << 20;
-  mallopt(M_TRIM_THRESHOLD, kKeep);
-  mallopt(M_MMAP_THRESHOLD, kKeep);
 }
 
 }  // namespace quillmark::runtime

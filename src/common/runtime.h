@@ -28,12 +28,6 @@ std::size_t idle_task_threads();
 // moment start in the order they were scheduled.
 void spawn_after(std::chrono::steady_clock::duration delay, std::function<void()> task);
 
-// Allocator settings for a program whose commands allocate and free the same few megabytes
-// over and over, on several threads: freed memory stays with the process instead of going
-// back to the system, to be faulted in page by page again by the next command. Call once,
-// at the very start of main, before other threads exist.
-void tune_allocator();
-
 // One step of a busy wait: tells the processor that this thread only watches a flag.
 inline void cpu_relax() {
 #if defined(__x86_64__) || defined(__i386__)
