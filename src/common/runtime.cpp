@@ -55,8 +55,9 @@ std::size_t runtime_width() {
 
 // The threads that run spawned tasks. An idle thread waits on its own condition variable,
 // and a new task goes to the thread that became idle last: its caches, stack and allocator
-// memory are still warm, where a shared queue would wake the one idle the longest. Threads
-// start as tasks need them, up to the runtime's width; past that, tasks wait in order.
+// memory are still warm, where a shared queue would wake the one idle the longest (Asio's
+// pool cost 0.1 ms more per short command; bench/README.md). Threads start as tasks need
+// them, up to the runtime's width; past that, tasks wait in order.
 class TaskThreads {
  public:
   void spawn(std::function<void()> task) {

@@ -1,7 +1,8 @@
 #pragma once
-// How long the two sides of a connection watch for each other before they sleep. The
-// budgets stay short: a thread that spins while another one runs a long query slows that
-// query down on a shared machine.
+// How long the two sides of a connection watch for each other before they sleep (sleeping
+// at once cost 0.1 ms more per short command; bench/README.md). The budgets stay short: a
+// thread that spins while another one runs a long query slows that query down on a shared
+// machine.
 
 #include <chrono>
 
