@@ -1,202 +1,105 @@
-import { memo, useEffect, useMemo, useRef, useState, type MouseEvent } from "react";
-import ReactMarkdown, { type Components } from "react-markdown";
-import rehypeRaw from "rehype-raw";
-import rehypeSanitize from "rehype-sanitize";
-import remarkBreaks from "remark-breaks";
-import remarkGfm from "remark-gfm";
-import { CodeBlock } from "@/components/code-block/code-block";
-import { loadLanguage } from "@/components/code-block/languages";
-import { openExternal } from "@/lib/shell";
+import { memo, useEffect, useState } from "react";
+import { flushSync } from "react-dom";
+import type { RootContent as HastContent } from "hast";
+import type { Components } from "react-markdown";
 import { cn } from "@/lib/utils";
-import { markdownSlices } from "./markdown-slices";
-import { markdownIdPrefix, markdownSanitizeSchema } from "./sanitize-schema";
+import { componentsFor, usePreloadedGrammars, type MarkdownRendererProps } from "./markdown-components";
+import { MarkdownDocument } from "./markdown-document";
+import { toReact } from "./markdown-pipeline";
 
-export interface MarkdownRendererProps {
+export type { MarkdownRendererProps };
+
+// A long text is parsed in parts of about this size (see markdown-document.ts).
+const PART_SIZE = 4 * 1024;
+// The first screen shows at once; the rest comes in batches, each followed by a frame, so
+// the page paints and answers in between. Every frame lays out what the batch added and
+// costs some of its own, so a batch is given a share of the time taken so far, within
+// bounds: the first batches are short, and a long text takes few in all.
+const BATCH = { share: 0.5, minMs: 50, maxMs: 1000 };
+
+interface Shown {
   content: string;
-  className?: string;
-  displayLineNumbers?: boolean;
-  preloadLanguages?: boolean;
-  preserveWhitespace?: boolean;
+  document: MarkdownDocument;
+  chunks: HastContent[][];
+  /** Milliseconds a character of the text has taken so far, to size the next batch. */
+  msPerCharacter: number;
 }
 
-const preloaded = ["typescript", "css", "sql"];
-const externalAddress = /^(https?:|mailto:|tel:)/i;
-
-// Links never navigate the window: web, mail and phone addresses go to the system's handler,
-// and a link to a place in the text (a footnote) scrolls there.
-function openLink(event: MouseEvent<HTMLAnchorElement>) {
-  if (event.defaultPrevented) return; // the shell's own link script has taken it
-  event.preventDefault();
-  const href = event.currentTarget.getAttribute("href") ?? "";
-  if (href.startsWith("#")) {
-    // The sanitiser prefixes every id, so a target is found under its prefixed name too.
-    const id = decodeURIComponent(href.slice(1));
-    const target = document.getElementById(id) ?? document.getElementById(`${markdownIdPrefix}${id}`);
-    target?.scrollIntoView({ behavior: "smooth" });
-    return;
+// The first screen: the text up to the first complete nodes.
+function startShowing(content: string): Shown {
+  const started = performance.now();
+  const document = new MarkdownDocument(content, PART_SIZE);
+  const nodes: HastContent[] = [];
+  let length = 0;
+  while (!document.done && nodes.length === 0) {
+    const step = document.step();
+    nodes.push(...step.nodes);
+    length += step.length;
   }
-  if (!externalAddress.test(href)) return;
-  openExternal(href).catch((error: unknown) => console.error("Failed to open external link:", error));
+  // Rendering takes about as long again as the parsing measured here.
+  const msPerCharacter = (2 * (performance.now() - started)) / Math.max(length, 1);
+  return { content, document, chunks: [nodes], msPerCharacter };
 }
 
-// The sanitised attributes (ids of footnotes, task-list classes, alignment) pass through to
-// each element; only react-markdown's own `node` is dropped.
-function markdownComponents(displayLineNumbers: boolean, preserveWhitespace: boolean): Components {
-  return {
-    code({ node: _node, className, children, ...props }) {
-      const language = /language-(\w+)/.exec(className ?? "")?.[1];
-      if (language) {
-        return (
-          <CodeBlock
-            codeBlock={String(children).replace(/\n$/, "")}
-            language={language}
-            displayLineNumbers={displayLineNumbers}
-          />
+/** The top-level nodes of `content` shown so far, in chunks, and whether all are. */
+function useMarkdownChunks(content: string) {
+  const [shown, setShown] = useState(() => startShowing(content));
+  const current = shown.content === content ? shown : startShowing(content);
+  if (current !== shown) setShown(current);
+  const { document, msPerCharacter: firstEstimate } = current;
+
+  useEffect(() => {
+    if (document.done) return;
+    let frame = 0;
+    let timer = 0;
+    let msPerCharacter = firstEstimate;
+    const began = performance.now();
+    const batch = () => {
+      const started = performance.now();
+      const budget = Math.min(Math.max((started - began) * BATCH.share, BATCH.minMs), BATCH.maxMs);
+      const nodes: HastContent[] = [];
+      let length = 0;
+      do {
+        const step = document.step();
+        nodes.push(...step.nodes);
+        length += step.length;
+      } while (!document.done && length * msPerCharacter < budget);
+      if (nodes.length > 0 || document.done) {
+        flushSync(() =>
+          setShown((before) =>
+            before.document === document ? { ...before, chunks: [...before.chunks, nodes] } : before,
+          ),
         );
       }
-      return (
-        <code {...props} className={cn("bg-muted rounded px-1.5 py-0.5 font-mono text-sm", className)}>
-          {children}
-        </code>
-      );
-    },
-    p: ({ node: _node, className, ...props }) => (
-      <p {...props} className={cn("my-3", preserveWhitespace && "whitespace-pre-wrap", className)} />
-    ),
-    div: ({ node: _node, className, ...props }) => (
-      <div
-        {...props}
-        className={cn("prose prose-invert", preserveWhitespace && "break-words whitespace-pre-wrap", className)}
-      />
-    ),
-    h1: ({ node: _node, className, ...props }) => (
-      <h1 {...props} className={cn("text-primary mt-6 mb-4 border-b pb-2 text-3xl font-bold", className)} />
-    ),
-    h2: ({ node: _node, className, ...props }) => (
-      <h2 {...props} className={cn("text-primary/90 mt-5 mb-3 text-2xl font-semibold", className)} />
-    ),
-    h3: ({ node: _node, className, ...props }) => (
-      <h3 {...props} className={cn("text-primary/80 mt-4 mb-2 text-xl font-semibold", className)} />
-    ),
-    h4: ({ node: _node, className, ...props }) => (
-      <h4 {...props} className={cn("text-primary/70 mt-3 mb-2 text-lg font-medium", className)} />
-    ),
-    ul: ({ node: _node, className, ...props }) => (
-      <ul {...props} className={cn("my-3 ml-6 list-disc space-y-1", className)} />
-    ),
-    ol: ({ node: _node, className, ...props }) => (
-      <ol {...props} className={cn("my-3 ml-6 list-decimal space-y-1", className)} />
-    ),
-    li: ({ node: _node, className, ...props }) => <li {...props} className={cn("pl-1", className)} />,
-    pre: ({ node: _node, className, ...props }) => (
-      <pre {...props} className={cn("my-3 overflow-x-auto rounded-lg bg-black/30 p-4", className)} />
-    ),
-    a: ({ node: _node, className, ...props }) => (
-      <a {...props} onClick={openLink} className={cn("text-primary hover:underline", className)} />
-    ),
-    img: ({ node: _node, src, alt, title, className, ...props }) => (
-      <img
-        {...props}
-        src={typeof src === "string" ? src : undefined}
-        alt={alt ?? "Image"}
-        title={title ?? alt ?? "Image"}
-        loading="lazy"
-        className={cn("max-w-full rounded-lg", className)}
-        onError={(event) => {
-          event.currentTarget.style.display = "none";
-        }}
-      />
-    ),
-    blockquote: ({ node: _node, className, ...props }) => (
-      <blockquote
-        {...props}
-        className={cn("my-3 border-l-4 border-slate-600 bg-slate-900/60 py-1 pl-4 italic", className)}
-      />
-    ),
-    table: ({ node: _node, className, ...props }) => (
-      <div className="my-3 overflow-x-auto">
-        <table {...props} className={cn("w-full border-collapse", className)} />
-      </div>
-    ),
-    thead: ({ node: _node, className, ...props }) => <thead {...props} className={cn("bg-slate-800", className)} />,
-    th: ({ node: _node, className, ...props }) => (
-      <th {...props} className={cn("border border-slate-700 px-3 py-2 text-left font-semibold", className)} />
-    ),
-    tr: ({ node: _node, className, ...props }) => <tr {...props} className={cn("even:bg-slate-800/40", className)} />,
-    td: ({ node: _node, className, ...props }) => (
-      <td {...props} className={cn("border border-slate-700 px-3 py-2", className)} />
-    ),
-    hr: ({ node: _node, className, ...props }) => <hr {...props} className={cn("my-6 border-slate-700", className)} />,
-  };
+      msPerCharacter = (performance.now() - started) / Math.max(length, 1);
+      if (!document.done) next();
+    };
+    // After the frame that shows what is there.
+    const next = () => {
+      frame = requestAnimationFrame(() => {
+        timer = window.setTimeout(batch, 0);
+      });
+    };
+    next();
+    return () => {
+      cancelAnimationFrame(frame);
+      clearTimeout(timer);
+    };
+  }, [document, firstEstimate]);
+
+  return { chunks: current.chunks, whole: document.done };
 }
 
-// The element table for each of the four option pairs, made once: a new table on every
-// render would give React new element types, and so a new tree, for the same text.
-const componentTables = new Map<string, Components>();
-function componentsFor(displayLineNumbers: boolean, preserveWhitespace: boolean): Components {
-  const key = `${displayLineNumbers}/${preserveWhitespace}`;
-  let table = componentTables.get(key);
-  if (!table) {
-    table = markdownComponents(displayLineNumbers, preserveWhitespace);
-    componentTables.set(key, table);
-  }
-  return table;
-}
-
-type HastNode = { type: string; children?: HastNode[] };
-const holdsRaw = (node: HastNode): boolean =>
-  node.type === "raw" || (node.children?.some(holdsRaw) ?? false);
-
-// rehype-raw parses the whole tree again through an HTML parser; a text with no HTML in it
-// comes out the same without that pass.
-function rehypeRawWhereNeeded() {
-  const raw = rehypeRaw();
-  return (tree: HastNode, file: Parameters<typeof raw>[1]) =>
-    holdsRaw(tree) ? raw(tree as Parameters<typeof raw>[0], file) : undefined;
-}
-
-const remarkPlugins = [remarkGfm, remarkBreaks];
-const rehypePlugins: NonNullable<Parameters<typeof ReactMarkdown>[0]["rehypePlugins"]> = [
-  rehypeRawWhereNeeded,
-  [rehypeSanitize, markdownSanitizeSchema],
-];
-
-/** A slice is parsed and rendered into React elements again only when its text changes. */
-const MarkdownSlice = memo(function MarkdownSlice({ text, components }: { text: string; components: Components }) {
-  return (
-    <ReactMarkdown remarkPlugins={remarkPlugins} rehypePlugins={rehypePlugins} components={components}>
-      {text}
-    </ReactMarkdown>
-  );
+/** A chunk is made into React elements once. */
+const MarkdownChunk = memo(function MarkdownChunk({
+  nodes,
+  components,
+}: {
+  nodes: HastContent[];
+  components: Components;
+}) {
+  return toReact(nodes, components);
 });
-
-// Past this size the text shows a slice at a time: the first at once, further ones in tasks
-// of their own, so the page paints and answers in between. A task takes more slices while
-// the last one rendered quickly and fewer when it did not.
-const SLICE_SIZE = 4 * 1024;
-const STEP_MS = { low: 20, high: 60 };
-
-/** How many of `slices` to render now: more after each paint until all are there. */
-function useSlicesShown(slices: string[]) {
-  const [shown, setShown] = useState({ slices, count: 1 });
-  const current = shown.slices === slices ? shown : { slices, count: 1 };
-  if (current !== shown) setShown(current);
-  const step = useRef({ started: 0, size: 1 });
-  useEffect(() => {
-    if (current.count >= slices.length) return;
-    const took = performance.now() - step.current.started;
-    if (step.current.started) {
-      if (took < STEP_MS.low) step.current.size *= 2;
-      else if (took > STEP_MS.high) step.current.size = Math.max(1, Math.floor(step.current.size / 2));
-    }
-    const timer = setTimeout(() => {
-      step.current.started = performance.now();
-      setShown({ slices, count: current.count + step.current.size });
-    }, 0);
-    return () => clearTimeout(timer);
-  }, [slices, current.count]);
-  return current.count;
-}
 
 export function MarkdownRenderer({
   content,
@@ -205,23 +108,14 @@ export function MarkdownRenderer({
   preloadLanguages = true,
   preserveWhitespace = true,
 }: MarkdownRendererProps) {
-  useEffect(() => {
-    if (!preloadLanguages) return;
-    for (const language of preloaded) {
-      loadLanguage(language).catch((error: unknown) =>
-        console.warn(`Failed to preload the ${language} grammar:`, error),
-      );
-    }
-  }, [preloadLanguages]);
-
-  const slices = useMemo(() => markdownSlices(content, SLICE_SIZE), [content]);
-  const count = useSlicesShown(slices);
+  usePreloadedGrammars(preloadLanguages);
+  const { chunks, whole } = useMarkdownChunks(content);
   const components = componentsFor(displayLineNumbers, preserveWhitespace);
 
   return (
-    <div className={cn("prose dark:prose-invert max-w-none p-4", className)}>
-      {slices.slice(0, count).map((text, index) => (
-        <MarkdownSlice key={index} text={text} components={components} />
+    <div className={cn("prose dark:prose-invert max-w-none p-4", className)} aria-busy={whole ? undefined : true}>
+      {chunks.map((nodes, index) => (
+        <MarkdownChunk key={index} nodes={nodes} components={components} />
       ))}
     </div>
   );

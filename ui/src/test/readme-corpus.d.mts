@@ -1,0 +1,2 @@
+export function readmePaths(): string[];
+export function readmeCorpus(size: number): string;
