@@ -1,4 +1,4 @@
-import { useEffect, useState } from "react";
+import { useEffect, useState, type Ref } from "react";
 import { Highlight, themes, type PrismTheme } from "prism-react-renderer";
 import { CircleAlert } from "lucide-react";
 import { Alert, AlertDescription, AlertTitle } from "@/components/ui/alert";
@@ -101,11 +101,7 @@ export function CodeBlock({
               const { className: lineClass, ...lineProps } = getLineProps({ line });
               return (
                 <div key={index} {...lineProps} className={cn(lineClass, "flex")}>
-                  {displayLineNumbers && (
-                    <span className="min-w-[3em] shrink-0 pr-4 text-right opacity-50 select-none">
-                      {index + 1}
-                    </span>
-                  )}
+                  {displayLineNumbers && <span className={lineNumberClass}>{index + 1}</span>}
                   <span className={wrapText ? "break-all whitespace-pre-wrap" : "whitespace-pre"}>
                     {line.map((token, key) => (
                       <span key={key} {...getTokenProps({ token })} />
@@ -119,6 +115,39 @@ export function CodeBlock({
         );
       }}
     </Highlight>
+  );
+}
+
+const lineNumberClass = "min-w-[3em] shrink-0 pr-4 text-right opacity-50 select-none";
+
+/**
+ * The code as CodeBlock lays it out, in plain text: the same lines at the same size, for a
+ * block that is highlighted later.
+ */
+export function CodeBlockOutline({
+  codeBlock,
+  displayLineNumbers = false,
+  fontSize = "text-sm",
+  ref,
+}: Pick<CodeBlockProps, "codeBlock" | "displayLineNumbers" | "fontSize"> & { ref?: Ref<HTMLDivElement> }) {
+  const { plain } = themes.vsDark;
+  return (
+    <div
+      ref={ref}
+      className={cn("m-0 overflow-x-auto p-0 font-mono", fontSize)}
+      style={{ ...plain, background: "transparent", margin: 0, padding: 0 }}
+    >
+      {codeBlock
+        .trim()
+        .split(/\r\n|\r|\n/)
+        .map((line, index) => (
+          <div key={index} className="token-line flex" style={plain}>
+            {displayLineNumbers && <span className={lineNumberClass}>{index + 1}</span>}
+            {/* An empty line keeps its height as the highlighter's does. */}
+            <span className="whitespace-pre">{line || <span style={{ display: "inline-block" }}>{"\n"}</span>}</span>
+          </div>
+        ))}
+    </div>
   );
 }
 

@@ -1,6 +1,7 @@
-import { useEffect, type MouseEvent } from "react";
+import { createContext, useContext, useEffect, type MouseEvent } from "react";
 import type { Components } from "react-markdown";
-import { CodeBlock } from "@/components/code-block/code-block";
+import { useInView } from "react-intersection-observer";
+import { CodeBlock, CodeBlockOutline } from "@/components/code-block/code-block";
 import { loadLanguage } from "@/components/code-block/languages";
 import { openExternal } from "@/lib/shell";
 import { cn } from "@/lib/utils";
@@ -47,6 +48,42 @@ function openLink(event: MouseEvent<HTMLAnchorElement>) {
   openExternal(href).catch((error: unknown) => console.error("Failed to open external link:", error));
 }
 
+/**
+ * How the code blocks inside highlight: at once, or once they come near the view of the
+ * scrolling box (null: the window; undefined: not known yet). Highlighting is most of the cost
+ * of rendering a long text; a block far from the view shows its lines in plain text, at the
+ * same size, until then.
+ */
+export const CodeHighlighting = createContext<{ atOnce: boolean; scrollBox?: Element | null }>({
+  atOnce: true,
+});
+
+// How far outside the scrolling box a block highlights: a screen or two ahead of a scroll.
+const nearView = "1200px 0px";
+
+function MarkdownCodeBlock({
+  code,
+  language,
+  displayLineNumbers,
+}: {
+  code: string;
+  language: string;
+  displayLineNumbers: boolean;
+}) {
+  const { atOnce, scrollBox } = useContext(CodeHighlighting);
+  const { ref, inView } = useInView({
+    root: scrollBox,
+    rootMargin: nearView,
+    triggerOnce: true,
+    skip: atOnce || scrollBox === undefined,
+    fallbackInView: true,
+  });
+  if (atOnce || inView) {
+    return <CodeBlock codeBlock={code} language={language} displayLineNumbers={displayLineNumbers} />;
+  }
+  return <CodeBlockOutline ref={ref} codeBlock={code} displayLineNumbers={displayLineNumbers} />;
+}
+
 // The sanitised attributes (ids of footnotes, task-list classes, alignment) pass through to
 // each element; only react-markdown's own `node` is dropped.
 function markdownComponents(displayLineNumbers: boolean, preserveWhitespace: boolean): Components {
@@ -55,8 +92,8 @@ function markdownComponents(displayLineNumbers: boolean, preserveWhitespace: boo
       const language = /language-(\w+)/.exec(className ?? "")?.[1];
       if (language) {
         return (
-          <CodeBlock
-            codeBlock={String(children).replace(/\n$/, "")}
+          <MarkdownCodeBlock
+            code={String(children).replace(/\n$/, "")}
             language={language}
             displayLineNumbers={displayLineNumbers}
           />

@@ -6,8 +6,13 @@ import rehypeRaw from "rehype-raw";
 import rehypeSanitize from "rehype-sanitize";
 import remarkBreaks from "remark-breaks";
 import remarkGfm from "remark-gfm";
-import { render, screen, waitFor } from "@testing-library/react";
-import { beforeAll, describe, expect, it } from "vitest";
+import { act, render, screen, waitFor } from "@testing-library/react";
+import {
+  destroyIntersectionMocking,
+  mockAllIsIntersecting,
+  setupIntersectionMocking,
+} from "react-intersection-observer/test-utils";
+import { afterEach, beforeAll, describe, expect, it, vi } from "vitest";
 import { loadLanguage } from "@/components/code-block/languages";
 import { readmeCorpus } from "@/test/readme-corpus.mjs";
 import { componentsFor } from "./markdown-components";
@@ -154,9 +159,11 @@ describe("MarkdownRenderer with a long text", () => {
     await Promise.all(languages.map(loadLanguage));
   });
 
+  afterEach(() => destroyIntersectionMocking());
+
   const highlighted = (root: Element) => root.querySelectorAll("[data-testid=code-block]").length;
 
-  // All batches in, and every code block highlighted.
+  // All batches in, and every code block highlighted as it came near the view.
   async function expectAsWhole(text: string) {
     const shown = render(<MarkdownRenderer content={text} preloadLanguages={false} />).container;
     const whole = render(<Whole text={text} />).container;
@@ -180,6 +187,21 @@ describe("MarkdownRenderer with a long text", () => {
     expect(container.querySelectorAll("h1")).toHaveLength(200);
     expect(container.querySelectorAll("table")).toHaveLength(200);
     expect(container.firstElementChild).not.toHaveAttribute("aria-busy");
+  });
+
+  it("highlights code at once on the first screen, and further down once it comes near the view", async () => {
+    setupIntersectionMocking(vi.fn);
+    const code = (name: string) => `\`\`\`typescript\nconst ${name} = 1;\n\`\`\`\n`;
+    const text = `${code("first")}\n${sections(1, 100)}\n${code("later")}`;
+    const { container } = render(<MarkdownRenderer content={text} preloadLanguages={false} />);
+    const tokensOf = (name: string) => screen.getByText(name).closest("[data-testid=code-block]");
+    expect(tokensOf("first")).not.toBeNull();
+    await waitFor(() => expect(container.querySelector("[aria-busy]")).toBeNull(), { timeout: 60_000 });
+    // Its lines in plain text, at the highlighter's size.
+    expect(screen.getByText("const later = 1;")).toHaveClass("whitespace-pre");
+    act(() => mockAllIsIntersecting(true));
+    expect(tokensOf("later")).not.toBeNull();
+    expectSameHtml(container.innerHTML, render(<Whole text={text} />).container.innerHTML);
   });
 
   it("gives what the whole text gives with every case above in one long text", async () => {

@@ -1,9 +1,14 @@
-import { memo, useEffect, useState } from "react";
+import { memo, useEffect, useLayoutEffect, useMemo, useRef, useState } from "react";
 import { flushSync } from "react-dom";
 import type { RootContent as HastContent } from "hast";
 import type { Components } from "react-markdown";
 import { cn } from "@/lib/utils";
-import { componentsFor, usePreloadedGrammars, type MarkdownRendererProps } from "./markdown-components";
+import {
+  CodeHighlighting,
+  componentsFor,
+  usePreloadedGrammars,
+  type MarkdownRendererProps,
+} from "./markdown-components";
 import { MarkdownDocument } from "./markdown-document";
 import { toReact } from "./markdown-pipeline";
 
@@ -90,6 +95,17 @@ function useMarkdownChunks(content: string) {
   return { chunks: current.chunks, whole: document.done };
 }
 
+// The nearest box around `element` that scrolls its content, or null for the window.
+function scrollingBox(element: Element | null): Element | null {
+  for (let box = element?.parentElement; box; box = box.parentElement) {
+    const { overflowY } = getComputedStyle(box);
+    if (overflowY === "auto" || overflowY === "scroll") return box;
+  }
+  return null;
+}
+
+const highlightAtOnce = { atOnce: true };
+
 /** A chunk is made into React elements once. */
 const MarkdownChunk = memo(function MarkdownChunk({
   nodes,
@@ -111,11 +127,22 @@ export function MarkdownRenderer({
   usePreloadedGrammars(preloadLanguages);
   const { chunks, whole } = useMarkdownChunks(content);
   const components = componentsFor(displayLineNumbers, preserveWhitespace);
+  // The first screen highlights its code at once, later chunks as their code nears the view.
+  const element = useRef<HTMLDivElement>(null);
+  const [scrollBox, setScrollBox] = useState<Element | null>();
+  useLayoutEffect(() => setScrollBox(scrollingBox(element.current)), []);
+  const highlightNearView = useMemo(() => ({ atOnce: false, scrollBox }), [scrollBox]);
 
   return (
-    <div className={cn("prose dark:prose-invert max-w-none p-4", className)} aria-busy={whole ? undefined : true}>
+    <div
+      ref={element}
+      className={cn("prose dark:prose-invert max-w-none p-4", className)}
+      aria-busy={whole ? undefined : true}
+    >
       {chunks.map((nodes, index) => (
-        <MarkdownChunk key={index} nodes={nodes} components={components} />
+        <CodeHighlighting.Provider key={index} value={index === 0 ? highlightAtOnce : highlightNearView}>
+          <MarkdownChunk nodes={nodes} components={components} />
+        </CodeHighlighting.Provider>
       ))}
     </div>
   );
