@@ -69,6 +69,11 @@ export class MarkdownDocument {
     this.cuts = footnotes ? [] : cutCandidates(text, partSize);
   }
 
+  /** Characters of the text not taken yet. */
+  get remaining(): number {
+    return this.finished === 0 ? this.text.length : this.text.length - this.parts[this.finished - 1].end;
+  }
+
   get done(): boolean {
     return this.parsedToEnd && this.finished === this.parts.length;
   }

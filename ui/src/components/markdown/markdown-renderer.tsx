@@ -18,9 +18,10 @@ export type { MarkdownRendererProps };
 const PART_SIZE = 4 * 1024;
 // The first screen shows at once; the rest comes in batches, each followed by a frame, so
 // the page paints and answers in between. Every frame lays out what the batch added and
-// costs some of its own, so a batch is given a share of the time taken so far, within
-// bounds: the first batches are short, and a long text takes few in all.
-const BATCH = { share: 0.5, minMs: 50, maxMs: 1000 };
+// costs some of its own, so after a short first batch, a batch is given as long as the text
+// has taken so far, within bounds, or all that is left when that seems to fit in the
+// longest: a text takes few batches in all.
+const BATCH = { share: 1, minMs: 50, maxMs: 1000 };
 
 interface Shown {
   content: string;
@@ -59,9 +60,13 @@ function useMarkdownChunks(content: string) {
     let timer = 0;
     let msPerCharacter = firstEstimate;
     const began = performance.now();
+    let first = true;
     const batch = () => {
       const started = performance.now();
-      const budget = Math.min(Math.max((started - began) * BATCH.share, BATCH.minMs), BATCH.maxMs);
+      const rest = document.remaining * msPerCharacter;
+      const share = Math.min(Math.max((started - began) * BATCH.share, BATCH.minMs), BATCH.maxMs);
+      const budget = first ? BATCH.minMs : rest <= BATCH.maxMs ? rest : share;
+      first = false;
       const nodes: HastContent[] = [];
       let length = 0;
       do {
