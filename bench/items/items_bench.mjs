@@ -5,6 +5,7 @@
 //
 //   xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" scripts/node-env.sh \
 //     node bench/items/items_bench.mjs [--runs 3] [--only CASE,...] [--limit SECONDS]
+//     [--at-once PROGRAM]   (a build from build_at_once.sh; see readme_cases.mjs)
 //
 // Each run starts the program afresh (an empty query cache, a silent sign-in) and opens a
 // copy of each item that no run has opened before. A view or edit page that shows an error,
@@ -17,6 +18,7 @@ import { parseArgs } from 'node:util';
 import { until } from '../../tests/e2e/harness.mjs';
 import { SignedInHome, devUser, invokeOk, withSignedIn } from '../../tests/e2e/signed_in.mjs';
 import { KB, markdownText, noteText, openApiText, openApiUntaggedText } from './content.mjs';
+import { atOnceViews, readmeViews, wholeAgainstAtOnce } from './readme_cases.mjs';
 
 const { values } = parseArgs({
   options: {
@@ -24,6 +26,7 @@ const { values } = parseArgs({
     only: { type: 'string', default: '' },
     limit: { type: 'string', default: '600' },
     keys: { type: 'string', default: '9' },
+    'at-once': { type: 'string', default: '' },
   },
 });
 const runs = Number(values.runs);
@@ -47,6 +50,10 @@ views.push(
   { name: 'OpenAPI untagged 300 operations', kind: 'openapi', make: (m) => openApiUntaggedText(300, m), format: 'json', operations: 300, blockedGoal: 1000 },
   { name: 'OpenAPI untagged 3000 operations', kind: 'openapi', make: (m) => openApiUntaggedText(3000, m), format: 'json', operations: 3000, goal: 10000, shownGoal: 10000, blockedGoal: 5000 },
 );
+views.push(...readmeViews);
+// Another build of the program, whose markdown view renders the whole text at once.
+const atOnceProgram = values['at-once'] ? path.resolve(values['at-once']) : null;
+if (atOnceProgram) views.push(...atOnceViews);
 const keystrokes = [
   { name: 'keystroke, note 1 KB', make: (m) => noteText(KB, m) },
   { name: 'keystroke, note 1 MB', make: (m) => noteText(KB * KB, m), goal: 50 },
@@ -100,8 +107,10 @@ const watchErrors = `
 // the item's first block and its whole content (up to `marker`) are there.
 const checks = `
   const headingOf = (title) => [...document.querySelectorAll('h1')].some((h) => h.textContent === title);
-  const failure = () => {
+  // With \`inText\` false, headings and alerts of the markdown text itself do not count.
+  const failure = (inText = true) => {
     const error = [...document.querySelectorAll('h2, h3, [role=alert], [data-slot=alert-title]')]
+      .filter((e) => inText || !e.closest('.prose.max-w-none'))
       .map((e) => e.textContent).find((t) => /^(Error|Invalid|Failed|Syntax Highlighting Unavailable)/.test(t ?? ''));
     return error ?? (window.__benchErrors.length ? window.__benchErrors.join('; ') : null);
   };
@@ -168,11 +177,11 @@ const gapWatcher = `
 // (its last block); for OpenAPI `first` is the view's heading painted, `shown` the reference
 // with the specification's title and its first operation, then `answering` and `blocked`
 // from the gap watch above.
-const openView = (program, entry, operations) =>
+const openView = (program, entry, operations, foreignText = false) =>
   program.executeAsync(
     `${checks}
      ${gapWatcher}
-     const [path, title, kind, marker, operations, done] = arguments;
+     const [path, title, kind, marker, operations, foreignText, done] = arguments;
      const t0 = performance.now();
      const finish = (result) => done(result);
      // Runs \`then\` once the frame being made now has been drawn.
@@ -184,7 +193,7 @@ const openView = (program, entry, operations) =>
      let first;
      let shownAt;
      const frame = () => {
-       const error = failure();
+       const error = failure(!foreignText);
        if (error) return finish({ error });
        const here = location.pathname === path && headingOf(title);
        if (here && first === undefined && firstNow[kind]()) {
@@ -202,7 +211,7 @@ const openView = (program, entry, operations) =>
      history.pushState({}, '', path);
      dispatchEvent(new PopStateEvent('popstate'));
      requestAnimationFrame(frame);`,
-    [`/items/${slugs[entry.kind]}/${entry.id}`, entry.title, entry.kind, entry.marker, operations ?? 0],
+    [`/items/${slugs[entry.kind]}/${entry.id}`, entry.title, entry.kind, entry.marker, operations ?? 0, foreignText],
   );
 
 // The edit page of `entry`, its content field filled; then `keyCount` letters typed at the
@@ -360,9 +369,22 @@ function reportOpenApi(results) {
   }
 }
 
+// The whole text against the build that renders it at once, run by run.
+function printAgainstAtOnce(results) {
+  const { case: name, atOnce, goal } = wholeAgainstAtOnce;
+  const ratios = results
+    .map((r) => r[name]?.shown / r[atOnce]?.shown)
+    .filter((ratio) => Number.isFinite(ratio));
+  if (ratios.length === 0) return;
+  const measured = median(ratios);
+  const list = ratios.map((ratio) => ratio.toFixed(2)).join(', ');
+  console.log(`\n${name}, whole content / at once: ${measured.toFixed(2)} (runs: ${list}); ${measured <= goal ? 'met' : 'MISSED'} (<= ${goal})`);
+}
+
 const median = (list) => [...list].sort((a, b) => a - b)[Math.floor(list.length / 2)];
 
-async function measureRun(program, made, run) {
+// The cases of run `run`: those for the --at-once build, or all others.
+async function measureRun(program, made, run, atOnce = false) {
   await program.command('POST', '/timeouts', { script: limitMs });
   await program.execute(watchErrors);
   const result = {};
@@ -374,7 +396,8 @@ async function measureRun(program, made, run) {
       ),
     );
   };
-  for (const entry of made.filter((e) => e.run === run)) {
+  const forThisBuild = (entry) => !!views.find((v) => v.name === entry.name)?.atOnce === atOnce;
+  for (const entry of made.filter((e) => e.run === run && forThisBuild(e))) {
     // Each case starts from the dashboard, with nothing of the item shown.
     await toDashboard();
     result.start ??= await pageStyles(program);
@@ -387,7 +410,7 @@ async function measureRun(program, made, run) {
       result[entry.name] = { key: await timeKeystrokes(program, entry) };
     } else {
       const view = views.find((v) => v.name === entry.name);
-      const outcome = await openView(program, entry, view.operations).catch((error) => {
+      const outcome = await openView(program, entry, view.operations, view.foreignText).catch((error) => {
         throw new Error(`${entry.name}: ${error.message}`);
       });
       if (outcome.error) throw new Error(`${entry.name}: the view failed: ${outcome.error}`);
@@ -414,6 +437,11 @@ try {
     await withSignedIn(context, home, async (program) => {
       results.push(await measureRun(program, made, run));
     });
+    if (atOnceProgram) {
+      await withSignedIn(context, home, { binary: atOnceProgram }, async (program) => {
+        Object.assign(results[run], await measureRun(program, made, run, true));
+      });
+    }
   }
   const cases = [...views, ...keystrokes].filter((c) => wanted(c.name));
   const ms = (v) => (v === undefined ? '' : `${Math.round(v)}`);
@@ -430,6 +458,7 @@ try {
     console.log(`| ${c.name} | ${first} | ${whole} | ${c.operations ? `${cell('shown')}, ${cell('answering')}` : ''} | ${cell('key')} | ${goal} |`);
   }
   reportOpenApi(results);
+  if (atOnceProgram) printAgainstAtOnce(results);
 } finally {
   await home.stop();
 }
