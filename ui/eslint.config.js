@@ -23,7 +23,9 @@ const layers = [
 
 const allFolders = layers.flat();
 const nestedIn = (folder) =>
-  allFolders.filter((other) => other.startsWith(`${folder}/`)).map((other) => `./${other.slice(folder.length + 1)}`);
+  allFolders
+    .filter((other) => other.startsWith(`${folder}/`))
+    .map((other) => `./${other.slice(folder.length + 1)}`);
 
 /** One zone per pair of layer folders: nothing under the lower imports from the higher. */
 function layerZones() {

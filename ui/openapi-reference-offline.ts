@@ -94,7 +94,10 @@ export function openApiReferenceOffline(): Plugin {
     buildEnd(error) {
       if (error || this.meta.watchMode) return;
       for (const file of [...requiredLoaders, ...patches.keys()]) {
-        if (!replaced.has(file)) this.error(`${path.relative(scalarDir, file)} was not built; check the reference's package version`);
+        if (!replaced.has(file))
+          this.error(
+            `${path.relative(scalarDir, file)} was not built; check the reference's package version`,
+          );
       }
     },
   };

@@ -86,9 +86,7 @@ describe("sign-in", () => {
     expect(callsOf("exchange_code_for_tokens")).toEqual([
       { config, codeAndRedirect: "the-code|http://localhost:8000/callback" },
     ]);
-    expect(callsOf("get_user_info")).toEqual([
-      { accessToken: "fresh-token", domain: "localhost:8443" },
-    ]);
+    expect(callsOf("get_user_info")).toEqual([{ accessToken: "fresh-token", domain: "localhost:8443" }]);
   });
 
   it.each([

@@ -21,8 +21,7 @@ export function useAuth(): UseAuthResult {
   const context = useContext(AuthContext);
   if (!context) throw new Error("useAuth must be used within an AuthProvider");
   const navigate = useStableNavigate();
-  const { user, isAuthenticated, accessToken, loginMutation, logoutMutation, refreshTokenMutation } =
-    context;
+  const { user, isAuthenticated, accessToken, loginMutation, logoutMutation, refreshTokenMutation } = context;
 
   // Keeps the API client's token holder in step with the session.
   useEffect(() => {

@@ -15,8 +15,7 @@ export function ErrorFallback({ error, resetErrorBoundary }: FallbackProps) {
           </div>
           <h1 className="text-xl font-semibold">Something went wrong</h1>
           <p className="text-muted-foreground text-sm">
-            We encountered an unexpected error. You can try reloading the page or going back to the
-            home page.
+            We encountered an unexpected error. You can try reloading the page or going back to the home page.
           </p>
           {error ? (
             <pre className="max-h-32 w-full overflow-auto rounded-md bg-red-500/10 p-3 text-left font-mono text-xs text-red-500">

@@ -21,7 +21,14 @@ describe("kind table", () => {
 
   it("declares the members in order", () => {
     expect(Object.keys(KnowledgeItemType)).toEqual([
-      "CodeSnippet", "GitHubRepo", "Documentation", "Runbook", "Link", "Design", "OpenApi", "Note",
+      "CodeSnippet",
+      "GitHubRepo",
+      "Documentation",
+      "Runbook",
+      "Link",
+      "Design",
+      "OpenApi",
+      "Note",
     ]);
   });
 

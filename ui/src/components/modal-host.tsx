@@ -1,13 +1,7 @@
 import { useEffect, type ComponentType, type ReactNode } from "react";
 import { CreateProjectModal } from "@/components/projects/create-project-modal";
 import { ManageProjectsModal } from "@/components/projects/manage-projects-modal";
-import {
-  CONFIRM_ACTION,
-  CREATE_PROJECT,
-  MANAGE_PROJECTS,
-  ModalStore,
-  SETTINGS,
-} from "@/stores/modal-store";
+import { CONFIRM_ACTION, CREATE_PROJECT, MANAGE_PROJECTS, ModalStore, SETTINGS } from "@/stores/modal-store";
 
 const Nothing = () => null;
 

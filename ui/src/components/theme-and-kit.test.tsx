@@ -173,9 +173,7 @@ describe("sidebar state", () => {
 
   it("hooks outside their providers throw their fixed texts", () => {
     vi.spyOn(console, "error").mockImplementation(() => {});
-    expect(() => renderHook(() => useSidebar())).toThrow(
-      "useSidebar must be used within a SidebarProvider.",
-    );
+    expect(() => renderHook(() => useSidebar())).toThrow("useSidebar must be used within a SidebarProvider.");
     function Bare() {
       const form = useForm();
       return (
@@ -222,9 +220,7 @@ describe("form parts", () => {
     expect(input).toHaveAttribute("aria-invalid", "true");
     const message = screen.getByText("Title is required");
     expect(message.id).toBe(input.id + "-message");
-    expect(input.getAttribute("aria-describedby")).toBe(
-      `${input.id}-description ${input.id}-message`,
-    );
+    expect(input.getAttribute("aria-describedby")).toBe(`${input.id}-description ${input.id}-message`);
     expect(screen.getByText("Title")).toHaveAttribute("data-error", "true");
   });
 });

@@ -14,8 +14,7 @@ export const envSchema = z.object({
 
 export type Env = z.infer<typeof envSchema>;
 
-export const INVALID_ENV_MESSAGE =
-  "Invalid environment variables, check the console for more details.";
+export const INVALID_ENV_MESSAGE = "Invalid environment variables, check the console for more details.";
 
 /** Validates raw build values; logs the issues and throws the fixed message on failure. */
 export function parseEnv(raw: unknown): Env {

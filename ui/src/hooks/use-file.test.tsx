@@ -50,7 +50,10 @@ describe("file hooks", () => {
     const { Wrapper } = wrapper();
     const { result } = renderHook(() => useTextFile("/etc/passwd"), { wrapper: Wrapper });
     await waitFor(() => expect(result.current.error).toBe("forbidden path"));
-    expect(error).toHaveBeenCalledWith("Error reading text from file at filePath /etc/passwd", "forbidden path");
+    expect(error).toHaveBeenCalledWith(
+      "Error reading text from file at filePath /etc/passwd",
+      "forbidden path",
+    );
   });
 
   it("makes no call while disabled", () => {

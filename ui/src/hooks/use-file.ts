@@ -33,10 +33,7 @@ export function useJsonFile<T = unknown>(path: string, { enabled = true }: FileQ
       try {
         return JSON.parse(await readTextFile(path)) as T;
       } catch (error) {
-        console.error(
-          `Error reading text from file at filePath: ${path} and then parsing to JSON.`,
-          error,
-        );
+        console.error(`Error reading text from file at filePath: ${path} and then parsing to JSON.`, error);
         throw error;
       }
     },

@@ -69,9 +69,12 @@ describe("the paged list", () => {
     answerCommands(pagedBackEnd(3));
     const { result } = render(() => useKnowledgeItems(20, 1, filters));
     await waitFor(() => expect(result.current.isSuccess).toBe(true));
-    expect(queryClient.getQueryCache().getAll().map((query) => query.queryKey)).toEqual([
-      ["knowledgeItems", "paginated", 20, 1, filters],
-    ]);
+    expect(
+      queryClient
+        .getQueryCache()
+        .getAll()
+        .map((query) => query.queryKey),
+    ).toEqual([["knowledgeItems", "paginated", 20, 1, filters]]);
   });
 
   it("fails with the back end's text and logs the wrapper's own", async () => {
@@ -80,7 +83,10 @@ describe("the paged list", () => {
     const { result } = render(() => useKnowledgeItems(20, 1, filters));
     await waitFor(() => expect(result.current.isError).toBe(true));
     expect(result.current.error).toBe("Failed to find many KnowledgeItems.");
-    expect(log).toHaveBeenCalledWith("Failed to fetch knowledge items.", "Failed to find many KnowledgeItems.");
+    expect(log).toHaveBeenCalledWith(
+      "Failed to fetch knowledge items.",
+      "Failed to find many KnowledgeItems.",
+    );
   });
 });
 
@@ -108,7 +114,9 @@ describe("queries without a signed-in user", () => {
 describe("the item with its file", () => {
   it("gives the reply unchanged, null included", async () => {
     const reply = { knowledgeItem: items(1)[0], file: null };
-    answerCommands({ get_knowledge_item_with_file: (args: { id: string }) => (args.id === "item-0" ? reply : null) });
+    answerCommands({
+      get_knowledge_item_with_file: (args: { id: string }) => (args.id === "item-0" ? reply : null),
+    });
     const found = render(() => useKnowledgeItemWithFile("item-0"));
     const missing = render(() => useKnowledgeItemWithFile("gone"));
     await waitFor(() => expect(found.result.current.data).toEqual(reply));
@@ -163,7 +171,9 @@ describe("mutations", () => {
       });
       const list = render(() => useKnowledgeItems(20, 1, filters));
       const detail = render(() => useKnowledgeItemWithFile("item-0"));
-      await waitFor(() => expect(list.result.current.isSuccess && detail.result.current.isSuccess).toBe(true));
+      await waitFor(() =>
+        expect(list.result.current.isSuccess && detail.result.current.isSuccess).toBe(true),
+      );
       const onSuccess = vi.fn();
       const mutation = render(() => (hook as () => ReturnType<typeof useToggleFavourite>)());
       await act(() => mutation.result.current.mutateAsync(variables as never, { onSuccess }));
@@ -219,7 +229,10 @@ describe("mutations", () => {
 describe("query keys", () => {
   it.each([
     [queryKeys.knowledgeItems._def, ["knowledgeItems"]],
-    [queryKeys.knowledgeItems.paginated(20, 1, filters).queryKey, ["knowledgeItems", "paginated", 20, 1, filters]],
+    [
+      queryKeys.knowledgeItems.paginated(20, 1, filters).queryKey,
+      ["knowledgeItems", "paginated", 20, 1, filters],
+    ],
     [queryKeys.knowledgeItems.detail("i").queryKey, ["knowledgeItems", "detail", "i"]],
     [queryKeys.files.text("/p").queryKey, ["files", "text", "/p", "text"]],
     [queryKeys.files.json("/p").queryKey, ["files", "json", "/p", "json"]],

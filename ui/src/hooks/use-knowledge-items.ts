@@ -14,18 +14,13 @@ const useSubject = () => useAuth().user?.sub ?? "";
  * The paged list. Offsets run 0, limit, 2 x limit, ...; paging ends at the first empty page,
  * so a short page is followed by one more request. `marker` only takes part in the key.
  */
-export function useKnowledgeItems(
-  limit: number,
-  marker: string | number,
-  filters: KnowledgeItemFilters,
-) {
+export function useKnowledgeItems(limit: number, marker: string | number, filters: KnowledgeItemFilters) {
   const sub = useSubject();
   return useInfiniteQuery({
     queryKey: queryKeys.knowledgeItems.paginated(limit, marker, filters).queryKey,
     queryFn: ({ pageParam }) => KnowledgeItemApi.getKnowledgeItems(sub, limit, pageParam, filters),
     initialPageParam: 0,
-    getNextPageParam: (lastPage, allPages) =>
-      lastPage.length > 0 ? allPages.length * limit : undefined,
+    getNextPageParam: (lastPage, allPages) => (lastPage.length > 0 ? allPages.length * limit : undefined),
     enabled: sub !== "",
   });
 }
@@ -71,9 +66,7 @@ export interface CreateKnowledgeItemVariables {
   formData: ItemFormData;
 }
 
-export function useCreateKnowledgeItem(
-  callbacks?: MutationCallbacks<void, CreateKnowledgeItemVariables>,
-) {
+export function useCreateKnowledgeItem(callbacks?: MutationCallbacks<void, CreateKnowledgeItemVariables>) {
   const sub = useSubject();
   return useItemMutation(
     ({ knowledgeItemType, formData }: CreateKnowledgeItemVariables) =>
@@ -88,9 +81,7 @@ export interface UpdateKnowledgeItemVariables {
   formData: ItemFormData;
 }
 
-export function useUpdateKnowledgeItem(
-  callbacks?: MutationCallbacks<void, UpdateKnowledgeItemVariables>,
-) {
+export function useUpdateKnowledgeItem(callbacks?: MutationCallbacks<void, UpdateKnowledgeItemVariables>) {
   const sub = useSubject();
   return useItemMutation(
     ({ id, formData }: UpdateKnowledgeItemVariables) =>
@@ -130,8 +121,7 @@ export interface AddFileVariables {
 /** Copies a file into the application's storage; the result is the new file's id. */
 export function useAddFile(callbacks?: MutationCallbacks<string, AddFileVariables>) {
   return useItemMutation(
-    ({ filePath, originalName }: AddFileVariables) =>
-      KnowledgeItemApi.addFile(filePath, originalName),
+    ({ filePath, originalName }: AddFileVariables) => KnowledgeItemApi.addFile(filePath, originalName),
     callbacks,
     false,
   );

@@ -24,11 +24,7 @@ export const NO_BRIDGE_ERROR = "The back end is not reachable: this page runs ou
  * JSON value; rejects with the plain error text. Without the bridge (a plain browser) every
  * call rejects instead of throwing.
  */
-export function invoke<T = unknown>(
-  cmd: string,
-  args: InvokeArgs = {},
-  options?: InvokeOptions,
-): Promise<T> {
+export function invoke<T = unknown>(cmd: string, args: InvokeArgs = {}, options?: InvokeOptions): Promise<T> {
   const bridge = typeof window === "undefined" ? undefined : window.__QUILLMARK_INTERNALS__;
   if (!bridge || typeof bridge.invoke !== "function") {
     return Promise.reject(NO_BRIDGE_ERROR);

@@ -1,23 +1,14 @@
 import { invokeLogged } from "@/lib/invoke-logged";
-import {
-  buildCreateRequest,
-  buildUpdateRequest,
-  type ItemFormData,
-} from "@/models/item-schemas";
-import type {
-  KnowledgeItem,
-  KnowledgeItemFilters,
-  KnowledgeItemWithFile,
-} from "@/models/knowledge-item";
+import { buildCreateRequest, buildUpdateRequest, type ItemFormData } from "@/models/item-schemas";
+import type { KnowledgeItem, KnowledgeItemFilters, KnowledgeItemWithFile } from "@/models/knowledge-item";
 
 /** The page's only road to the back end's knowledge-item and file commands. */
 export const KnowledgeItemApi = {
   getKnowledgeItem: (userId: string, id: string) =>
-    invokeLogged<KnowledgeItem | null>(
-      "Error when fetching knowledge item",
-      "get_knowledge_item",
-      { userId, id },
-    ),
+    invokeLogged<KnowledgeItem | null>("Error when fetching knowledge item", "get_knowledge_item", {
+      userId,
+      id,
+    }),
 
   getKnowledgeItemWithFile: (userId: string, id: string) =>
     invokeLogged<KnowledgeItemWithFile | null>(
@@ -26,12 +17,7 @@ export const KnowledgeItemApi = {
       { userId, id },
     ),
 
-  getKnowledgeItems: (
-    userId: string,
-    limit: number,
-    offset: number,
-    filters: KnowledgeItemFilters,
-  ) =>
+  getKnowledgeItems: (userId: string, limit: number, offset: number, filters: KnowledgeItemFilters) =>
     invokeLogged<KnowledgeItem[]>("Failed to fetch knowledge items.", "get_knowledge_items", {
       userId,
       limit,
@@ -47,11 +33,9 @@ export const KnowledgeItemApi = {
   },
 
   updateKnowledgeItem: async (userId: string, id: string, formData: ItemFormData) => {
-    await invokeLogged<KnowledgeItem>(
-      "Failed to update knowledge item",
-      "update_knowledge_item",
-      () => ({ request: buildUpdateRequest(userId, id, formData) }),
-    );
+    await invokeLogged<KnowledgeItem>("Failed to update knowledge item", "update_knowledge_item", () => ({
+      request: buildUpdateRequest(userId, id, formData),
+    }));
   },
 
   deleteKnowledgeItem: async (userId: string, id: string) => {
@@ -62,11 +46,10 @@ export const KnowledgeItemApi = {
   },
 
   toggleStarOnKnowledgeItem: async (userId: string, id: string) => {
-    await invokeLogged<null>(
-      "Failed to toggle a knowledge item",
-      "toggle_knowledge_item_as_favourite",
-      { userId, id },
-    );
+    await invokeLogged<null>("Failed to toggle a knowledge item", "toggle_knowledge_item_as_favourite", {
+      userId,
+      id,
+    });
   },
 
   addFile: (filePath: string, originalName: string) =>

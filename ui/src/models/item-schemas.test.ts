@@ -1,10 +1,5 @@
 import { describe, expect, it } from "vitest";
-import {
-  buildCreateRequest,
-  buildUpdateRequest,
-  ProjectFormSchema,
-  validateItemData,
-} from "./item-schemas";
+import { buildCreateRequest, buildUpdateRequest, ProjectFormSchema, validateItemData } from "./item-schemas";
 import { Language } from "./language";
 
 const base = { title: "T", tags: [] };
@@ -35,7 +30,11 @@ describe("item schemas", () => {
     ["note", { ...validData.note, title: "x".repeat(201) }, "Title must be less than 200 characters"],
     ["codeSnippet", { ...validData.codeSnippet, content: "" }, "Code content is required"],
     ["codeSnippet", { ...validData.codeSnippet, language: "cobol" }, "Please select a programming language."],
-    ["codeSnippet", { ...validData.codeSnippet, language: undefined }, "Please select a programming language."],
+    [
+      "codeSnippet",
+      { ...validData.codeSnippet, language: undefined },
+      "Please select a programming language.",
+    ],
     ["documentation", { ...validData.documentation, content: "" }, "Documentation content is required"],
     ["documentation", { ...validData.documentation, sourceUrl: "not a url" }, "Must be a valid URL"],
     ["link", { ...validData.link, url: "example dot com" }, "Must be a valid URL"],
@@ -43,8 +42,16 @@ describe("item schemas", () => {
     ["design", { ...validData.design, fileId: undefined }, "Must be a valid file"],
     ["design", { ...validData.design, fileId: "file-1" }, "Must be a valid file"],
     // Version digit 0 and variant digit c are outside the accepted ranges.
-    ["design", { ...validData.design, fileId: "0190a8e2-7b3c-0def-8a12-3456789abcde" }, "Must be a valid file"],
-    ["design", { ...validData.design, fileId: "0190a8e2-7b3c-7def-ca12-3456789abcde" }, "Must be a valid file"],
+    [
+      "design",
+      { ...validData.design, fileId: "0190a8e2-7b3c-0def-8a12-3456789abcde" },
+      "Must be a valid file",
+    ],
+    [
+      "design",
+      { ...validData.design, fileId: "0190a8e2-7b3c-7def-ca12-3456789abcde" },
+      "Must be a valid file",
+    ],
     ["design", { ...validData.design, sourceUrl: "nope" }, "Must be a valid URL"],
     ["openapi", { ...validData.openapi, content: "" }, "OpenAPI specification is required"],
     ["openapi", { ...validData.openapi, sourceUrl: "nope" }, "Must be a valid URL"],
@@ -53,11 +60,7 @@ describe("item schemas", () => {
     ["runbook", { ...validData.runbook, steps: [] }, "At least one step is required"],
     ["runbook", { ...validData.runbook, steps: [{ ...step, title: "" }] }, "Step title is required"],
     ["runbook", { ...validData.runbook, steps: [{ ...step, content: "" }] }, "Step content is required"],
-    [
-      "runbook",
-      { ...validData.runbook, variables: [{ name: "" }] },
-      "Variable name is required",
-    ],
+    ["runbook", { ...validData.runbook, variables: [{ name: "" }] }, "Variable name is required"],
   ])("%s: %j fails with its message", (kind, data, message) => {
     expect(messagesOf(kind, data)).toEqual([message]);
   });
@@ -73,7 +76,14 @@ describe("item schemas", () => {
     // An edit form starts from a reply, which holds null for absent members.
     [
       "documentation",
-      { ...validData.documentation, description: null, projectId: null, format: null, sourceUrl: null, version: null },
+      {
+        ...validData.documentation,
+        description: null,
+        projectId: null,
+        format: null,
+        sourceUrl: null,
+        version: null,
+      },
     ],
     ["link", { ...validData.link, favicon: null, thumbnail: null }],
   ])("%s accepts %j", (kind, data) => {

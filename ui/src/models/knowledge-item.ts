@@ -53,7 +53,6 @@ export interface Project {
   updatedAt: number;
 }
 
-
 /** The list command's `filters`; every member optional, all joined by AND. */
 export interface KnowledgeItemFilters {
   /** null while the hub (every kind) is chosen. */

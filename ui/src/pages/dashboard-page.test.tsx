@@ -71,7 +71,10 @@ describe("DashboardPage tabs", () => {
 
     const kindRows = page.getByText("Item Types").closest("[data-slot=card]")!.querySelectorAll("li");
     expect(kindRows).toHaveLength(8);
-    const total = [...kindRows].reduce((sum, row) => sum + Number(row.querySelector("[data-slot=badge]")!.textContent), 0);
+    const total = [...kindRows].reduce(
+      (sum, row) => sum + Number(row.querySelector("[data-slot=badge]")!.textContent),
+      0,
+    );
     expect(total).toBe(59);
     await userEvent.click(within(kindRows[0]).getByRole("button"));
     expect(console.log).toHaveBeenCalledWith("Filter by codeSnippet");
@@ -79,7 +82,11 @@ describe("DashboardPage tabs", () => {
 
   it("View all opens Recent; the list view shows every item with its icon and holds on Starred too", async () => {
     const page = await dashboardAt("/");
-    await userEvent.click(within(page.getByRole("region", { name: "Recently Updated" })).getByRole("button", { name: "View all" }));
+    await userEvent.click(
+      within(page.getByRole("region", { name: "Recently Updated" })).getByRole("button", {
+        name: "View all",
+      }),
+    );
     expect(page.getByRole("tab", { name: "Recent" })).toHaveAttribute("aria-selected", "true");
     expect(page.getByRole("heading", { name: "Recently Updated Items" })).toBeInTheDocument();
     expect(page.getByRole("button", { name: "Grid view" })).toHaveAttribute("aria-pressed", "true");

@@ -1,15 +1,6 @@
 import { useEffect } from "react";
 import { useNavigate } from "react-router";
-import {
-  Braces,
-  CircleAlert,
-  Code,
-  Database,
-  ExternalLink,
-  Loader2,
-  Search,
-  Shield,
-} from "lucide-react";
+import { Braces, CircleAlert, Code, Database, ExternalLink, Loader2, Search, Shield } from "lucide-react";
 import { useAuth } from "@/auth/use-auth";
 import { Alert, AlertDescription } from "@/components/ui/alert";
 import { Button } from "@/components/ui/button";
@@ -59,8 +50,8 @@ export function LoginPage() {
             <Alert>
               <ExternalLink />
               <AlertDescription>
-                Your default browser will open for secure authentication. You'll be redirected back
-                to the app once signed in.
+                Your default browser will open for secure authentication. You'll be redirected back to the app
+                once signed in.
               </AlertDescription>
             </Alert>
 

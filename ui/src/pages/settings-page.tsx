@@ -19,7 +19,11 @@ export function SettingsPage() {
         {/* In a narrow page a sixth of the width is less than a label: the label wraps. */}
         <TabsList className="grid h-auto min-h-9 w-full grid-cols-6">
           {settingsTabs.map((tab) => (
-            <TabsTrigger key={tab.value} value={tab.value} className="h-auto min-w-0 self-stretch whitespace-normal">
+            <TabsTrigger
+              key={tab.value}
+              value={tab.value}
+              className="h-auto min-w-0 self-stretch whitespace-normal"
+            >
               {tab.label}
             </TabsTrigger>
           ))}

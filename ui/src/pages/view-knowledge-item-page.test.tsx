@@ -1,7 +1,15 @@
 import { act, screen, waitFor, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { beforeEach, describe, expect, it, vi } from "vitest";
-import { answerCommands, callsOf, probe, renderApp, signedInBackEnd, testUser, type Answer } from "@/test/app-harness";
+import {
+  answerCommands,
+  callsOf,
+  probe,
+  renderApp,
+  signedInBackEnd,
+  testUser,
+  type Answer,
+} from "@/test/app-harness";
 import { itemWithFile } from "@/test/items";
 
 vi.mock("@/lib/ipc", () => ({ invoke: vi.fn() }));
@@ -62,7 +70,11 @@ describe("view dispatch by kind", () => {
   });
 
   it("the item's own kind decides, not the slug", async () => {
-    await openItem(itemWithFile({ knowledgeItemType: "link", url: "https://example.com" }), {}, "/items/runbook/item-1");
+    await openItem(
+      itemWithFile({ knowledgeItemType: "link", url: "https://example.com" }),
+      {},
+      "/items/runbook/item-1",
+    );
     expect(await screen.findByText("Open Link")).toBeInTheDocument();
   });
 
@@ -86,7 +98,9 @@ describe("view dispatch by kind", () => {
   ])("%s shows the load error card", async (_, { reply }) => {
     if (reply === null) await openItem(null);
     else {
-      answerCommands(signedInBackEnd(), { get_knowledge_item_with_file: "Failed to find knowledge item by id." });
+      answerCommands(signedInBackEnd(), {
+        get_knowledge_item_with_file: "Failed to find knowledge item by id.",
+      });
       renderApp("/");
       await screen.findByText("Knowledge Hub");
       act(() => void probe.navigate("/items/note/item-1"));
@@ -118,20 +132,28 @@ describe("the common header", () => {
   it("shows the tags in order", async () => {
     await openItem(itemWithFile({ tags: ["release", "ops"] }));
     const tags = await screen.findByRole("list", { name: "Tags" });
-    expect(within(tags).getAllByRole("listitem").map((tag) => tag.textContent)).toEqual(["release", "ops"]);
+    expect(
+      within(tags)
+        .getAllByRole("listitem")
+        .map((tag) => tag.textContent),
+    ).toEqual(["release", "ops"]);
   });
 
   it("copy writes the item's content to the clipboard through the shell", async () => {
     await openItem(itemWithFile({ content: "kubectl rollout status deploy/web" }));
     await userEvent.click(await screen.findByRole("button", { name: "Copy" }));
-    expect(callsOf("plugin:clipboard-manager|write_text")).toEqual([{ text: "kubectl rollout status deploy/web" }]);
+    expect(callsOf("plugin:clipboard-manager|write_text")).toEqual([
+      { text: "kubectl rollout status deploy/web" },
+    ]);
     expect(await screen.findByRole("button", { name: "Copied!" })).toBeDisabled();
   });
 
   it("copy of an item without content only logs the failure", async () => {
     await openItem(itemWithFile({ knowledgeItemType: "link", content: null, url: "https://example.com" }));
     await userEvent.click(await screen.findByRole("button", { name: "Copy" }));
-    await waitFor(() => expect(console.error).toHaveBeenCalledWith("Failed to copy:", "missing required argument text"));
+    await waitFor(() =>
+      expect(console.error).toHaveBeenCalledWith("Failed to copy:", "missing required argument text"),
+    );
     expect(screen.getByRole("button", { name: "Copy" })).toBeEnabled();
   });
 
@@ -149,17 +171,29 @@ describe("the common header", () => {
   });
 
   it("a failed star is only logged", async () => {
-    await openItem(itemWithFile(), { toggle_knowledge_item_as_favourite: () => Promise.reject("knowledge item not found") });
+    await openItem(itemWithFile(), {
+      toggle_knowledge_item_as_favourite: () => Promise.reject("knowledge item not found"),
+    });
     await userEvent.click(await screen.findByRole("button", { name: "Star" }));
     await waitFor(() =>
-      expect(console.error).toHaveBeenCalledWith("Failed to toggle a knowledge item as favorite", "knowledge item not found"),
+      expect(console.error).toHaveBeenCalledWith(
+        "Failed to toggle a knowledge item as favorite",
+        "knowledge item not found",
+      ),
     );
   });
 
   it("a failed star leaves the item as it was: still unstarred, and nothing is read again", async () => {
-    await openItem(itemWithFile(), { toggle_knowledge_item_as_favourite: () => Promise.reject("knowledge item not found") });
+    await openItem(itemWithFile(), {
+      toggle_knowledge_item_as_favourite: () => Promise.reject("knowledge item not found"),
+    });
     await userEvent.click(await screen.findByRole("button", { name: "Star" }));
-    await waitFor(() => expect(console.error).toHaveBeenCalledWith("Failed to toggle a knowledge item as favorite", "knowledge item not found"));
+    await waitFor(() =>
+      expect(console.error).toHaveBeenCalledWith(
+        "Failed to toggle a knowledge item as favorite",
+        "knowledge item not found",
+      ),
+    );
     const reads = callsOf("get_knowledge_item_with_file").length;
     await userEvent.click(screen.getByRole("button", { name: "Star" }));
     await waitFor(() => expect(callsOf("toggle_knowledge_item_as_favourite")).toHaveLength(2));
@@ -169,7 +203,11 @@ describe("the common header", () => {
   });
 
   it("edit goes to the item's edit page", async () => {
-    await openItem(itemWithFile({ knowledgeItemType: "codeSnippet", language: "go" }), {}, "/items/code-snippet/item-1");
+    await openItem(
+      itemWithFile({ knowledgeItemType: "codeSnippet", language: "go" }),
+      {},
+      "/items/code-snippet/item-1",
+    );
     await userEvent.click(await screen.findByRole("button", { name: "Edit" }));
     expect(probe.path).toBe("/items/code-snippet/item-1/edit");
   });
@@ -178,18 +216,27 @@ describe("the common header", () => {
     await openItem(itemWithFile(), { delete_knowledge_item: null });
     await userEvent.click(await screen.findByRole("button", { name: "More options" }));
     const menu = await screen.findByRole("menu");
-    expect(within(menu).getAllByRole("menuitem").map((entry) => entry.textContent)).toEqual(["Download", "Delete"]);
+    expect(
+      within(menu)
+        .getAllByRole("menuitem")
+        .map((entry) => entry.textContent),
+    ).toEqual(["Download", "Delete"]);
     await userEvent.click(within(menu).getByRole("menuitem", { name: "Delete" }));
     await waitFor(() => expect(probe.path).toBe("/"));
     expect(callsOf("delete_knowledge_item")).toEqual([{ userId: testUser.sub, id: "item-1" }]);
   });
 
   it("a failed delete is logged and the page stays", async () => {
-    await openItem(itemWithFile(), { delete_knowledge_item: () => Promise.reject("Failed to delete knowledge item.") });
+    await openItem(itemWithFile(), {
+      delete_knowledge_item: () => Promise.reject("Failed to delete knowledge item."),
+    });
     await userEvent.click(await screen.findByRole("button", { name: "More options" }));
     await userEvent.click(await screen.findByRole("menuitem", { name: "Delete" }));
     await waitFor(() =>
-      expect(console.error).toHaveBeenCalledWith("Failed to delete item: ", "Failed to delete knowledge item."),
+      expect(console.error).toHaveBeenCalledWith(
+        "Failed to delete item: ",
+        "Failed to delete knowledge item.",
+      ),
     );
     expect(probe.path).toBe("/items/note/item-1");
   });

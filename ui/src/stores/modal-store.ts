@@ -11,8 +11,7 @@ export interface ModalEntry {
   props: Record<string, unknown>;
 }
 
-export type ModalRequest = Omit<ModalEntry, "id" | "props"> &
-  Partial<Pick<ModalEntry, "id" | "props">>;
+export type ModalRequest = Omit<ModalEntry, "id" | "props"> & Partial<Pick<ModalEntry, "id" | "props">>;
 
 interface ModalState {
   modals: ModalEntry[];

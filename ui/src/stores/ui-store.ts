@@ -41,7 +41,6 @@ export const UiStore = create<UiState>()((set) => ({
   showStarredOnly: false,
   setShowStarredOnly: (value) => set({ showStarredOnly: value }),
   setSearchQuery: (query) => set({ searchQuery: query }),
-  toggleCreateModal: (open) =>
-    set((state) => ({ isCreateModalOpen: open ?? !state.isCreateModalOpen })),
+  toggleCreateModal: (open) => set((state) => ({ isCreateModalOpen: open ?? !state.isCreateModalOpen })),
   setActiveknowledgeItemType: (type) => set({ activeKnowledgeItemType: type }),
 }));

@@ -13,10 +13,7 @@ import {
 // in the test file): a back end that answers the layout's own list queries with nothing.
 
 export function itemBackEnd(answers: Record<string, Answer> = {}, rejects: Record<string, string> = {}) {
-  answerCommands(
-    { ...signedInBackEnd(), get_knowledge_items: [], get_projects: [], ...answers },
-    rejects,
-  );
+  answerCommands({ ...signedInBackEnd(), get_knowledge_items: [], get_projects: [], ...answers }, rejects);
 }
 
 /** Signs in, then goes to `path` the way the interface's own links do. */

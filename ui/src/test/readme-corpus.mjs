@@ -21,7 +21,9 @@ export function readmePaths() {
   for (const dir of packages) {
     const full = path.join(modules, dir);
     if (!statSync(full, { throwIfNoEntry: false })?.isDirectory()) continue;
-    const readme = readdirSync(full).sort().find((file) => file.toLowerCase() === "readme.md");
+    const readme = readdirSync(full)
+      .sort()
+      .find((file) => file.toLowerCase() === "readme.md");
     if (readme) paths.push(`${dir}/${readme}`);
   }
   return paths.sort();

@@ -3,14 +3,7 @@ import { ArrowRight, Check, Sparkles, Zap } from "lucide-react";
 import { Link } from "react-router";
 import { Badge } from "@/components/ui/badge";
 import { Button } from "@/components/ui/button";
-import {
-  Card,
-  CardContent,
-  CardDescription,
-  CardFooter,
-  CardHeader,
-  CardTitle,
-} from "@/components/ui/card";
+import { Card, CardContent, CardDescription, CardFooter, CardHeader, CardTitle } from "@/components/ui/card";
 import { cn } from "@/lib/utils";
 import { homePath } from "@/lib/paths";
 
@@ -23,7 +16,15 @@ const planFeatures = [
 
 const proFeatures = ["Unlimited AI tokens", "All premium AI models", "Higher rate limits"];
 
-function FeatureList({ features, icon, className }: { features: string[]; icon: ReactNode; className: string }) {
+function FeatureList({
+  features,
+  icon,
+  className,
+}: {
+  features: string[];
+  icon: ReactNode;
+  className: string;
+}) {
   return (
     <ul className={cn("flex flex-col text-sm", className)}>
       {features.map((feature) => (
@@ -49,7 +50,11 @@ export function SubscriptionCard() {
       <CardContent className="flex flex-col gap-6">
         <div className="flex flex-col gap-3">
           <h3 className="text-sm font-medium">Current Plan Features</h3>
-          <FeatureList features={planFeatures} icon={<Check className="size-4 text-green-500" />} className="gap-2" />
+          <FeatureList
+            features={planFeatures}
+            icon={<Check className="size-4 text-green-500" />}
+            className="gap-2"
+          />
         </div>
         <div className="rounded-lg bg-gradient-to-r from-violet-500 to-purple-600 p-4 text-white">
           <div className="mb-2 flex items-center gap-2 font-semibold">

@@ -23,7 +23,15 @@ const cloudProviders = ["OpenRouter", "OpenAI"];
 const HUGGING_FACE_MODELS_URL = "https://huggingface.co/models";
 const OPENROUTER_KEYS_URL = "https://openrouter.ai/keys";
 
-function CardHeading({ icon: Icon, title, description }: { icon: typeof Cpu; title: string; description: string }) {
+function CardHeading({
+  icon: Icon,
+  title,
+  description,
+}: {
+  icon: typeof Cpu;
+  title: string;
+  description: string;
+}) {
   return (
     <CardHeader>
       <CardTitle className="flex items-center gap-2">
@@ -112,7 +120,11 @@ export function CloudApiKeysCard() {
   const navigate = useNavigate();
   return (
     <Card>
-      <CardHeading icon={Key} title="Cloud API Keys" description="Manage your cloud AI provider connections" />
+      <CardHeading
+        icon={Key}
+        title="Cloud API Keys"
+        description="Manage your cloud AI provider connections"
+      />
       <CardContent className="flex flex-col gap-4">
         <ul className="flex flex-col gap-2">
           {cloudProviders.map((provider) => (

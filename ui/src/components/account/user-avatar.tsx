@@ -3,7 +3,15 @@ import { cn } from "@/lib/utils";
 import { initials } from "./user-identity";
 
 /** A rounded-square avatar: the image when it loads, the name's initials otherwise. */
-export function UserAvatar({ src, name, className }: { src: string | null; name: string; className?: string }) {
+export function UserAvatar({
+  src,
+  name,
+  className,
+}: {
+  src: string | null;
+  name: string;
+  className?: string;
+}) {
   // The address that failed to load: a new one is tried again.
   const [failedSrc, setFailedSrc] = useState<string | null>(null);
   const failed = failedSrc !== null && failedSrc === src;

@@ -144,7 +144,9 @@ export function CodeBlockOutline({
           <div key={index} className="token-line flex" style={plain}>
             {displayLineNumbers && <span className={lineNumberClass}>{index + 1}</span>}
             {/* An empty line keeps its height as the highlighter's does. */}
-            <span className="whitespace-pre">{line || <span style={{ display: "inline-block" }}>{"\n"}</span>}</span>
+            <span className="whitespace-pre">
+              {line || <span style={{ display: "inline-block" }}>{"\n"}</span>}
+            </span>
           </div>
         ))}
     </div>

@@ -18,5 +18,4 @@ export const createEntries: CreateEntry[] = [
   { label: "OpenAPI Specification", icon: FileCode, type: KnowledgeItemType.OpenApi, letter: "O" },
 ];
 
-export const shortcutLabel = (isMac: boolean, letter: string) =>
-  `${isMac ? "⌘⇧" : "Ctrl+Shift+"}${letter}`;
+export const shortcutLabel = (isMac: boolean, letter: string) => `${isMac ? "⌘⇧" : "Ctrl+Shift+"}${letter}`;

@@ -10,7 +10,13 @@ import {
   signedInBackEnd,
 } from "@/test/app-harness";
 import { ModalHost } from "@/components/modal-host";
-import { CONFIRM_ACTION, CREATE_PROJECT, ModalStore, SETTINGS, createProjectModal } from "@/stores/modal-store";
+import {
+  CONFIRM_ACTION,
+  CREATE_PROJECT,
+  ModalStore,
+  SETTINGS,
+  createProjectModal,
+} from "@/stores/modal-store";
 
 vi.mock("@/lib/ipc", () => ({ invoke: vi.fn() }));
 

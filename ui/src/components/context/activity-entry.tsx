@@ -91,7 +91,9 @@ export function ActivityEntry({ activity }: { activity: Activity }) {
             <p className="text-sm font-medium">{details.title}</p>
             <p className="text-muted-foreground text-xs">{details.description}</p>
           </div>
-          <time className="text-muted-foreground shrink-0 text-xs">{formatClockTime(activity.timestamp)}</time>
+          <time className="text-muted-foreground shrink-0 text-xs">
+            {formatClockTime(activity.timestamp)}
+          </time>
         </div>
         <div className="flex flex-wrap gap-1">
           {label && <Badge variant="secondary">{label}</Badge>}

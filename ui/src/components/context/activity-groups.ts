@@ -28,11 +28,15 @@ export function groupActivities(activities: Activity[], now: Date): ActivityGrou
 }
 
 /** Whether an activity passes the search text and the checked item kinds. */
-export function activityMatches(activity: Activity, query: string, checkedKinds: ReadonlySet<string>): boolean {
+export function activityMatches(
+  activity: Activity,
+  query: string,
+  checkedKinds: ReadonlySet<string>,
+): boolean {
   const { details } = activity;
   const needle = query.toLowerCase();
-  const hit = [details.title, details.description, details.project ?? "", ...(details.tags ?? [])].some((text) =>
-    text.toLowerCase().includes(needle),
+  const hit = [details.title, details.description, details.project ?? "", ...(details.tags ?? [])].some(
+    (text) => text.toLowerCase().includes(needle),
   );
   return hit && (!details.itemKind || checkedKinds.has(details.itemKind));
 }

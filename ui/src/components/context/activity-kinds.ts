@@ -55,11 +55,23 @@ export function activityLook(kind: string): Look {
 export const activityItemKinds = [
   { kind: "code_snippet", label: "Code Snippet", filterLabel: "Code Snippets", icon: Code, colour: green },
   { kind: "github_repo", label: "GitHub Repo", filterLabel: "GitHub Repos", icon: Github, colour: gray },
-  { kind: "documentation", label: "Documentation", filterLabel: "Documentation", icon: FileText, colour: blue },
+  {
+    kind: "documentation",
+    label: "Documentation",
+    filterLabel: "Documentation",
+    icon: FileText,
+    colour: blue,
+  },
   { kind: "note", label: "Note", filterLabel: "Notes", icon: StickyNote, colour: green },
   { kind: "link", label: "Link", filterLabel: "Links", icon: Link, colour: green },
   { kind: "openapi", label: "OpenAPI Spec", filterLabel: "OpenAPI Specs", icon: FileJson, colour: blue },
-  { kind: "system_design", label: "System Design", filterLabel: "System Designs", icon: PenTool, colour: green },
+  {
+    kind: "system_design",
+    label: "System Design",
+    filterLabel: "System Designs",
+    icon: PenTool,
+    colour: green,
+  },
   { kind: "runbook", label: "Runbook", filterLabel: "Runbooks", icon: BookOpen, colour: green },
 ] as const;
 

@@ -56,7 +56,8 @@ describe("ActivityPanel", () => {
     render(<ActivityPanel />);
     return userEvent.setup({ delay: null });
   };
-  const headings = () => screen.getAllByRole("button", { expanded: true }).map((button) => button.textContent);
+  const headings = () =>
+    screen.getAllByRole("button", { expanded: true }).map((button) => button.textContent);
   const shownTitles = () =>
     screen.getAllByTestId("activity").map((entry) => entry.querySelector("p")!.textContent);
 

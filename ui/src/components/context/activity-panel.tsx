@@ -54,7 +54,11 @@ export function ActivityPanel() {
   const [checked, setChecked] = useState<ReadonlySet<string>>(() => new Set(allKinds));
 
   const groups = useMemo(
-    () => groupActivities(activities.filter((activity) => activityMatches(activity, query, checked)), openedAt),
+    () =>
+      groupActivities(
+        activities.filter((activity) => activityMatches(activity, query, checked)),
+        openedAt,
+      ),
     [activities, query, checked, openedAt],
   );
 
@@ -74,7 +78,12 @@ export function ActivityPanel() {
           <Tooltip>
             <TooltipTrigger asChild>
               <DropdownMenuTrigger asChild>
-                <Button variant="outline" size="icon" className="size-9 shrink-0" aria-label="Filter activities">
+                <Button
+                  variant="outline"
+                  size="icon"
+                  className="size-9 shrink-0"
+                  aria-label="Filter activities"
+                >
                   <Funnel />
                 </Button>
               </DropdownMenuTrigger>
@@ -98,7 +107,11 @@ export function ActivityPanel() {
             ))}
           </DropdownMenuContent>
         </DropdownMenu>
-        <Input value={query} onChange={(event) => setQuery(event.target.value)} placeholder="Search activities..." />
+        <Input
+          value={query}
+          onChange={(event) => setQuery(event.target.value)}
+          placeholder="Search activities..."
+        />
       </div>
       {groups.length === 0 ? (
         <p className="text-muted-foreground py-6 text-center text-sm">

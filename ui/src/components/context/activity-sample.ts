@@ -22,7 +22,6 @@ export interface Activity {
   details: ActivityDetails;
 }
 
-
 /** Nine sample activities, from half an hour to twelve days before `now`. */
 export function sampleActivities(now: number): Activity[] {
   const at = (ago: number) => new Date(now - ago);
@@ -40,7 +39,8 @@ export function sampleActivities(now: number): Activity[] {
         language: "TypeScript",
         tags: ["react", "hooks"],
         before: "useEffect(() => { setTimeout(update, delay); }, [value]);",
-        after: "useEffect(() => { const t = setTimeout(update, delay); return () => clearTimeout(t); }, [value]);",
+        after:
+          "useEffect(() => { const t = setTimeout(update, delay); return () => clearTimeout(t); }, [value]);",
       },
     },
     {

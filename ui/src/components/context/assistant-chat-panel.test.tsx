@@ -37,7 +37,9 @@ describe("AssistantChatPanel", () => {
     render(<AssistantChatPanel />);
     expect(messages().map((message) => message.role)).toEqual(["assistant", "user", "assistant", "user"]);
     // Dated 5 to 2 minutes before it opened, in hours and minutes.
-    const times = screen.getAllByTestId("chat-message").map((message) => message.querySelector("time")!.textContent);
+    const times = screen
+      .getAllByTestId("chat-message")
+      .map((message) => message.querySelector("time")!.textContent);
     ["09:55", "09:56", "09:57", "09:58"].forEach((time, index) => expect(times[index]).toMatch(time));
     expect(screen.getByTestId("pending-reply")).toBeInTheDocument();
 
@@ -82,12 +84,11 @@ describe("AssistantChatPanel", () => {
     await user.type(input(), "second{Enter}");
     expect(screen.getByTestId("pending-reply")).toBeInTheDocument();
     elapse(1500);
-    expect(messages().slice(-4).map((message) => message.text)).toEqual([
-      "first",
-      "second",
-      simulated("first"),
-      simulated("second"),
-    ]);
+    expect(
+      messages()
+        .slice(-4)
+        .map((message) => message.text),
+    ).toEqual(["first", "second", simulated("first"), simulated("second")]);
 
     await user.type(input(), "one{Shift>}{Enter}{/Shift}two");
     expect(input()).toHaveValue("one\ntwo");
@@ -122,7 +123,9 @@ describe("AssistantChatPanel", () => {
     const user = events();
     render(<AssistantChatPanel />);
     const first = screen.getAllByTestId("chat-message")[0];
-    expect(within(screen.getAllByTestId("chat-message")[1]).queryByRole("button", { name: "Copy message" })).toBeNull();
+    expect(
+      within(screen.getAllByTestId("chat-message")[1]).queryByRole("button", { name: "Copy message" }),
+    ).toBeNull();
 
     await user.click(within(first).getByRole("button", { name: "Copy message" }));
     expect(await navigator.clipboard.readText()).toBe(first.querySelector("p")!.textContent);

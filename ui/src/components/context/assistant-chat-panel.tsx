@@ -125,7 +125,12 @@ export function AssistantChatPanel() {
                 aria-label="Clear chat"
                 onClick={() =>
                   setMessages([
-                    { id: `message-${nextId.current++}`, role: "assistant", content: CLEARED_MESSAGE, timestamp: new Date() },
+                    {
+                      id: `message-${nextId.current++}`,
+                      role: "assistant",
+                      content: CLEARED_MESSAGE,
+                      timestamp: new Date(),
+                    },
                   ])
                 }
               >
@@ -146,7 +151,11 @@ export function AssistantChatPanel() {
               <DropdownMenuLabel>Select AI Model</DropdownMenuLabel>
               <DropdownMenuSeparator />
               {assistantModels.map((entry) => (
-                <DropdownMenuItem key={entry.id} onSelect={() => chooseModel(entry)} className="flex-col items-start gap-0.5">
+                <DropdownMenuItem
+                  key={entry.id}
+                  onSelect={() => chooseModel(entry)}
+                  className="flex-col items-start gap-0.5"
+                >
                   <span className="flex items-center gap-2 font-medium">
                     {entry.name}
                     {entry.badge && (

@@ -15,13 +15,12 @@ export const assistantModels: AssistantModel[] = [
   { id: "mistral-large", name: "Mistral Large", description: "Efficient open-weight model", badge: "beta" },
 ];
 
-
 /** The conversation the panel opens with, dated 5 to 2 minutes before `now`. */
 export function openingMessages(now: number): ChatMessage[] {
   const lines: [ChatMessage["role"], string][] = [
     ["assistant", "Hello! I'm your knowledge assistant. Ask me about anything in your knowledge base."],
     ["user", "Where did I keep the notes on our database migrations?"],
-    ["assistant", "You have a documentation item called \"Database migration guide\", updated three days ago."],
+    ["assistant", 'You have a documentation item called "Database migration guide", updated three days ago.'],
     ["user", "How do I roll back a migration safely?"],
   ];
   return lines.map(([role, content], index) => ({

@@ -40,7 +40,11 @@ function CopyMessageButton({ text }: { text: string }) {
       className="size-6 opacity-0 transition-opacity group-hover:opacity-100 focus-visible:opacity-100"
       onClick={() => void copy()}
     >
-      {copied ? <Check data-testid="copied" className="size-3 text-green-500" /> : <Copy className="size-3" />}
+      {copied ? (
+        <Check data-testid="copied" className="size-3 text-green-500" />
+      ) : (
+        <Copy className="size-3" />
+      )}
     </Button>
   );
 }

@@ -39,7 +39,9 @@ describe("HistoryPanel", () => {
   it("lists the conversations with their age, model and message count", () => {
     render(<HistoryPanel />);
     expect(screen.getByRole("tab", { name: "AI Chats" })).toHaveAttribute("aria-selected", "true");
-    expect(entries().map((entry) => [entry.querySelector(".text-xs")!.textContent, entry.textContent])).toEqual([
+    expect(
+      entries().map((entry) => [entry.querySelector(".text-xs")!.textContent, entry.textContent]),
+    ).toEqual([
       ["30m ago", expect.stringMatching(/GPT-4o4 messages$/)],
       ["3h ago", expect.stringMatching(/Claude 32 messages$/)],
       ["1d ago", expect.stringMatching(/Gemini Pro2 messages$/)],
@@ -80,7 +82,12 @@ describe("HistoryPanel", () => {
     expect(screen.getByRole("heading", { name: "Caching API responses" })).toBeInTheDocument();
     expect(screen.getByRole("button", { name: "Delete conversation" })).toBeInTheDocument();
     const messages = screen.getAllByTestId("chat-message");
-    expect(messages.map((message) => message.dataset.role)).toEqual(["user", "assistant", "user", "assistant"]);
+    expect(messages.map((message) => message.dataset.role)).toEqual([
+      "user",
+      "assistant",
+      "user",
+      "assistant",
+    ]);
     expect(within(messages[1]).queryByRole("button", { name: "Copy message" })).toBeNull();
     await events.click(screen.getByRole("button", { name: "Back" }));
     expect(entries()).toHaveLength(3);

@@ -132,7 +132,11 @@ export function HistoryPanel() {
           <EmptyList>{filtering ? "No matching conversations found" : "No conversations yet"}</EmptyList>
         ) : (
           shownConversations.map((conversation) => (
-            <ConversationEntry key={conversation.id} conversation={conversation} onOpen={() => setOpened(conversation)} />
+            <ConversationEntry
+              key={conversation.id}
+              conversation={conversation}
+              onOpen={() => setOpened(conversation)}
+            />
           ))
         )}
       </TabsContent>

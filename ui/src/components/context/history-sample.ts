@@ -18,7 +18,6 @@ export interface PastSearch {
   project: string;
 }
 
-
 function chat(id: string, at: number, lines: [ChatMessage["role"], string][]): ChatMessage[] {
   return lines.map(([role, content], index) => ({
     id: `${id}-${index}`,
@@ -52,7 +51,10 @@ export function sampleHistory(now: number): { conversations: Conversation[]; sea
       model: "Claude 3",
       messages: chat("c2", now - 3 * HOUR_MS, [
         ["user", "Why does my Docker build reinstall packages every time?"],
-        ["assistant", "Copy the lock file and install before copying the sources, so that layer stays cached."],
+        [
+          "assistant",
+          "Copy the lock file and install before copying the sources, so that layer stays cached.",
+        ],
       ]),
     },
     {
@@ -68,10 +70,34 @@ export function sampleHistory(now: number): { conversations: Conversation[]; sea
     },
   ];
   const searches: PastSearch[] = [
-    { id: "s1", query: "react query invalidation", resultCount: 8, timestamp: new Date(now - 15 * MINUTE_MS), project: "Frontend" },
-    { id: "s2", query: "postgres index", resultCount: 5, timestamp: new Date(now - 2 * HOUR_MS), project: "Backend" },
-    { id: "s3", query: "kubernetes probes", resultCount: 3, timestamp: new Date(now - 1 * DAY_MS), project: "Infrastructure" },
-    { id: "s4", query: "oauth pkce", resultCount: 12, timestamp: new Date(now - 2 * DAY_MS), project: "Security" },
+    {
+      id: "s1",
+      query: "react query invalidation",
+      resultCount: 8,
+      timestamp: new Date(now - 15 * MINUTE_MS),
+      project: "Frontend",
+    },
+    {
+      id: "s2",
+      query: "postgres index",
+      resultCount: 5,
+      timestamp: new Date(now - 2 * HOUR_MS),
+      project: "Backend",
+    },
+    {
+      id: "s3",
+      query: "kubernetes probes",
+      resultCount: 3,
+      timestamp: new Date(now - 1 * DAY_MS),
+      project: "Infrastructure",
+    },
+    {
+      id: "s4",
+      query: "oauth pkce",
+      resultCount: 12,
+      timestamp: new Date(now - 2 * DAY_MS),
+      project: "Security",
+    },
   ];
   return { conversations, searches };
 }

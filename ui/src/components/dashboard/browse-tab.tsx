@@ -40,7 +40,12 @@ export function BrowseTab() {
         <SectionHeading icon={Tag} title="Browse by Tag" />
         <div className="flex flex-wrap gap-2">
           {popularTags.map((tag) => (
-            <Button key={tag.name} variant="outline" size="sm" onClick={() => console.log(`Browse tag: ${tag.name}`)}>
+            <Button
+              key={tag.name}
+              variant="outline"
+              size="sm"
+              onClick={() => console.log(`Browse tag: ${tag.name}`)}
+            >
               {tag.name}
               <Badge variant="secondary">{tag.count}</Badge>
             </Button>

@@ -13,11 +13,21 @@ import { createItemPath } from "@/lib/paths";
 // GitHub repositories are added from the sidebar, so they have no entry here.
 const createEntries = [
   { type: KnowledgeItemType.CodeSnippet, label: "Code Snippet", icon: Code, colour: "text-blue-500" },
-  { type: KnowledgeItemType.Documentation, label: "Documentation", icon: FileText, colour: "text-purple-500" },
+  {
+    type: KnowledgeItemType.Documentation,
+    label: "Documentation",
+    icon: FileText,
+    colour: "text-purple-500",
+  },
   { type: KnowledgeItemType.Runbook, label: "Runbook", icon: BookOpen, colour: "text-amber-500" },
   { type: KnowledgeItemType.Note, label: "Note", icon: StickyNote, colour: "text-yellow-500" },
   { type: KnowledgeItemType.Design, label: "System Design", icon: PenTool, colour: "text-rose-500" },
-  { type: KnowledgeItemType.OpenApi, label: "OpenAPI Specification", icon: FileJson, colour: "text-emerald-500" },
+  {
+    type: KnowledgeItemType.OpenApi,
+    label: "OpenAPI Specification",
+    icon: FileJson,
+    colour: "text-emerald-500",
+  },
   { type: KnowledgeItemType.Link, label: "Link", icon: Link, colour: "text-sky-500" },
 ];
 

@@ -109,7 +109,11 @@ describe("DesignEditor", () => {
     const initial = canvas.props.initialData as { elements: unknown[]; appState: Record<string, unknown> };
     expect(initial.elements).toEqual([]);
     expect(canvas.props.theme).toBe("dark");
-    expect(initial.appState).toMatchObject({ theme: "dark", exportWithDarkMode: true, exportBackground: true });
+    expect(initial.appState).toMatchObject({
+      theme: "dark",
+      exportWithDarkMode: true,
+      exportBackground: true,
+    });
   });
 
   it("exports a 1920 by 1080 PNG download named by the time", async () => {

@@ -17,10 +17,7 @@ const ExcalidrawEditor = lazy(() =>
   import("./excalidraw-editor").then((module) => ({ default: module.ExcalidrawEditor })),
 );
 
-export type DesignEditorProps = Pick<
-  ExcalidrawEditorProps,
-  "initialData" | "onSave" | "onChange"
-> & {
+export type DesignEditorProps = Pick<ExcalidrawEditorProps, "initialData" | "onSave" | "onChange"> & {
   initialViewMode?: boolean;
   initialZenMode?: boolean;
   initialGridMode?: boolean;
@@ -84,13 +81,7 @@ export function DesignEditor({
         {/* One row: in a narrow page the buttons scroll sideways rather than wrap over the canvas. */}
         <div className="hidden min-w-0 items-center gap-2 overflow-x-auto [scrollbar-width:thin] md:flex [&>*]:shrink-0">
           {exports.map(({ label, title, icon: Icon, id }) => (
-            <Button
-              key={id}
-              variant="outline"
-              size="sm"
-              title={title}
-              onClick={() => runExport(id)}
-            >
+            <Button key={id} variant="outline" size="sm" title={title} onClick={() => runExport(id)}>
               <Icon /> {label}
             </Button>
           ))}

@@ -5,14 +5,7 @@ import { toast } from "sonner";
 import { useItemForm } from "@/components/forms/use-item-form";
 import { DescriptionField, TagsField, TitleField } from "@/components/item-forms/item-fields";
 import { Button } from "@/components/ui/button";
-import {
-  Form,
-  FormDescription,
-  FormField,
-  FormItem,
-  FormLabel,
-  FormMessage,
-} from "@/components/ui/form";
+import { Form, FormDescription, FormField, FormItem, FormLabel, FormMessage } from "@/components/ui/form";
 import { useAddFile } from "@/hooks/use-knowledge-items";
 import { openFileDialog, saveFileDialog, writeTextFile } from "@/lib/shell";
 import { DesignSchema, type DesignFormData } from "@/models/item-schemas";
@@ -193,8 +186,7 @@ export function DesignForm({
                       <span className="text-muted-foreground break-all">{shownFile.path}</span>
                     )}
                     <span>
-                      File ID:{" "}
-                      <span className="font-mono text-green-500">{shownFile.fileId}</span>
+                      File ID: <span className="font-mono text-green-500">{shownFile.fileId}</span>
                     </span>
                     {!excalidrawSource && (
                       <Button

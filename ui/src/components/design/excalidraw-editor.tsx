@@ -23,11 +23,7 @@ export interface ExcalidrawEditorProps {
   gridModeEnabled?: boolean;
   theme?: "dark" | "light";
   onSave?: (sceneText: string) => void;
-  onChange?: (
-    elements: readonly OrderedExcalidrawElement[],
-    appState: AppState,
-    files: BinaryFiles,
-  ) => void;
+  onChange?: (elements: readonly OrderedExcalidrawElement[], appState: AppState, files: BinaryFiles) => void;
 }
 
 type ExportKind = "png" | "svg" | "excalidraw";
@@ -155,18 +151,8 @@ export function ExcalidrawEditor({
         </MainMenu>
       </Excalidraw>
       <button type="button" hidden id={editorActionIds.save} onClick={save} />
-      <button
-        type="button"
-        hidden
-        id={editorActionIds.exportPng}
-        onClick={() => void exportAs("png")}
-      />
-      <button
-        type="button"
-        hidden
-        id={editorActionIds.exportSvg}
-        onClick={() => void exportAs("svg")}
-      />
+      <button type="button" hidden id={editorActionIds.exportPng} onClick={() => void exportAs("png")} />
+      <button type="button" hidden id={editorActionIds.exportSvg} onClick={() => void exportAs("svg")} />
       <button
         type="button"
         hidden

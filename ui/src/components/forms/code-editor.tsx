@@ -33,7 +33,8 @@ export function CodeEditor({
   // A language loaded before is ready at once; any other waits for its load below.
   const [loaded, setLoaded] = useState<Support | null>(null);
   const cached = cachedLanguageSupport(language);
-  const extension = cached ?? (loaded !== null && loaded.language === language ? loaded.extension : undefined);
+  const extension =
+    cached ?? (loaded !== null && loaded.language === language ? loaded.extension : undefined);
   const ready = extension !== undefined;
 
   useEffect(() => {

@@ -27,10 +27,7 @@ describe("FormPageHeader", () => {
       <MemoryRouter initialEntries={["/before", "/form"]} initialIndex={1}>
         <Routes>
           <Route path="/before" element={<p>Earlier page</p>} />
-          <Route
-            path="/form"
-            element={<FormPageHeader knowledgeItemType={type} operation={operation} />}
-          />
+          <Route path="/form" element={<FormPageHeader knowledgeItemType={type} operation={operation} />} />
         </Routes>
       </MemoryRouter>,
     );

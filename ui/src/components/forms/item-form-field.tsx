@@ -1,10 +1,5 @@
 import type { ReactElement } from "react";
-import type {
-  Control,
-  ControllerRenderProps,
-  FieldPath,
-  FieldValues,
-} from "react-hook-form";
+import type { Control, ControllerRenderProps, FieldPath, FieldValues } from "react-hook-form";
 import {
   FormControl,
   FormDescription,

@@ -5,7 +5,11 @@ import { describe, expect, it, vi } from "vitest";
 import { TagsInput, type TagsInputProps } from "./tags-input";
 
 // The form owns the list; this holder plays the form and records every change.
-function Holder({ initial = [], onSubmit, ...props }: Partial<TagsInputProps> & {
+function Holder({
+  initial = [],
+  onSubmit,
+  ...props
+}: Partial<TagsInputProps> & {
   initial?: string[];
   onSubmit?: () => void;
 }) {
@@ -75,14 +79,11 @@ describe("TagsInput", () => {
     expect(onChange).not.toHaveBeenCalled();
   });
 
-  it.each([["snake_case"], ["two words"], ["kebab-case"], ["a".repeat(50)]])(
-    "accepts %s",
-    async (tag) => {
-      const { user, input, onChange } = setup();
-      await user.type(input, `${tag}{Enter}`);
-      expect(onChange).toHaveBeenLastCalledWith([tag]);
-    },
-  );
+  it.each([["snake_case"], ["two words"], ["kebab-case"], ["a".repeat(50)]])("accepts %s", async (tag) => {
+    const { user, input, onChange } = setup();
+    await user.type(input, `${tag}{Enter}`);
+    expect(onChange).toHaveBeenLastCalledWith([tag]);
+  });
 
   it("applies its own length, pattern and duplicate settings", async () => {
     const { user, input, onChange } = setup({
@@ -140,8 +141,7 @@ describe("TagsInput", () => {
 
   it("walks the badges with the arrow keys and removes with Delete and Backspace", async () => {
     const { user, input } = setup({ initial: ["a", "b", "c", "d"] });
-    const badge = (text: string) =>
-      screen.getAllByRole("listitem").find((item) => item.textContent === text);
+    const badge = (text: string) => screen.getAllByRole("listitem").find((item) => item.textContent === text);
     const ringed = () =>
       screen
         .getAllByRole("listitem")

@@ -105,18 +105,11 @@ export function FiltersAndSort({ filters, onFiltersChange, className }: FiltersA
         {filters.tags.length > 0 && (
           <div className="flex flex-wrap gap-1">
             {filters.tags.map((tag) => (
-              <Badge
-                key={tag}
-                asChild
-                variant="secondary"
-                className="cursor-pointer"
-              >
+              <Badge key={tag} asChild variant="secondary" className="cursor-pointer">
                 <button
                   type="button"
                   aria-label={`Remove tag ${tag}`}
-                  onClick={() =>
-                    onFiltersChange({ ...filters, tags: filters.tags.filter((t) => t !== tag) })
-                  }
+                  onClick={() => onFiltersChange({ ...filters, tags: filters.tags.filter((t) => t !== tag) })}
                 >
                   <span className="max-w-[100px] truncate">{tag}</span>
                   <X />

@@ -8,13 +8,7 @@ import {
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { ProjectStore } from "@/stores/project-store";
 import { UiStore } from "@/stores/ui-store";
-import {
-  callsOf,
-  freshStart,
-  probe,
-  renderSignedIn,
-  testUser,
-} from "@/test/app-harness";
+import { callsOf, freshStart, probe, renderSignedIn, testUser } from "@/test/app-harness";
 import { itemWithFile } from "@/test/items";
 
 vi.mock("@/lib/ipc", () => ({ invoke: vi.fn() }));
@@ -98,7 +92,9 @@ describe("the sidebar list", () => {
     expect(loading.querySelectorAll('[data-sidebar="menu-skeleton"]')).toHaveLength(5);
     act(() => answer([item(0, "note"), item(1, "design")]));
     await waitFor(() => expect(entries().map((entry) => entry.textContent)).toEqual(["Item 0", "Item 1"]));
-    expect(within(entries()[1]).getByTestId("item-type-icon").firstElementChild).toHaveClass("lucide-pen-tool");
+    expect(within(entries()[1]).getByTestId("item-type-icon").firstElementChild).toHaveClass(
+      "lucide-pen-tool",
+    );
   });
 
   it("shows the alert when the list cannot be loaded", async () => {
@@ -324,7 +320,11 @@ describe("the search bar", () => {
     await signedInSearch();
     await userEvent.click(field());
     const recent = screen.getByRole("list", { name: "Recent searches" });
-    expect(within(recent).getAllByRole("button").map((b) => b.textContent)).toEqual(["openapi", "deploy"]);
+    expect(
+      within(recent)
+        .getAllByRole("button")
+        .map((b) => b.textContent),
+    ).toEqual(["openapi", "deploy"]);
     await userEvent.click(within(recent).getByRole("button", { name: "deploy" }));
     expect(field()).toHaveValue("deploy");
     expect(header()).toHaveTextContent('0 results for "deploy"');

@@ -16,10 +16,7 @@ export function readRecentSearches(): string[] {
 
 /** Puts `search` first, drops its older copy, keeps five and stores the list. */
 export function recordRecentSearch(searches: string[], search: string): string[] {
-  const next = [search, ...searches.filter((entry) => entry !== search)].slice(
-    0,
-    MAX_RECENT_SEARCHES,
-  );
+  const next = [search, ...searches.filter((entry) => entry !== search)].slice(0, MAX_RECENT_SEARCHES);
   localStorage.setItem(RECENT_SEARCHES_STORAGE_KEY, JSON.stringify(next));
   return next;
 }

@@ -64,8 +64,7 @@ export function SearchBar({
     if (!aiSearch) inputRef.current?.focus();
   };
 
-  const showRecent =
-    focused && showRecentSearches && recentSearches.length > 0 && searchQuery === "";
+  const showRecent = focused && showRecentSearches && recentSearches.length > 0 && searchQuery === "";
   const aiLabel = aiSearch ? "Disable AI search" : "Enable AI search";
 
   return (

@@ -1,7 +1,12 @@
 import { FileQuestionMark } from "lucide-react";
 import { ItemTypeLabel } from "@/components/item-type-icon";
 import { Button } from "@/components/ui/button";
-import { SidebarMenu, SidebarMenuButton, SidebarMenuItem, SidebarMenuSkeleton } from "@/components/ui/sidebar";
+import {
+  SidebarMenu,
+  SidebarMenuButton,
+  SidebarMenuItem,
+  SidebarMenuSkeleton,
+} from "@/components/ui/sidebar";
 import { cn } from "@/lib/utils";
 import type { KnowledgeItem } from "@/models/knowledge-item";
 

@@ -1,13 +1,7 @@
 import { useFormContext, useWatch } from "react-hook-form";
 import { CodeEditor } from "@/components/forms/code-editor";
 import { getLanguageDisplayName, getLanguages } from "@/components/forms/languages";
-import {
-  FormControl,
-  FormField,
-  FormItem,
-  FormLabel,
-  FormMessage,
-} from "@/components/ui/form";
+import { FormControl, FormField, FormItem, FormLabel, FormMessage } from "@/components/ui/form";
 import type { CodeSnippetFormData } from "@/models/item-schemas";
 import { DescriptionField, FieldRow, SelectField, TagsField, TitleField } from "./item-fields";
 

@@ -11,13 +11,7 @@ import {
   FormMessage,
 } from "@/components/ui/form";
 import { Input } from "@/components/ui/input";
-import {
-  Select,
-  SelectOptions,
-  SelectTrigger,
-  SelectValue,
-  type SelectOption,
-} from "@/components/ui/select";
+import { Select, SelectOptions, SelectTrigger, SelectValue, type SelectOption } from "@/components/ui/select";
 import { Textarea } from "@/components/ui/textarea";
 import { cn } from "@/lib/utils";
 
@@ -71,13 +65,7 @@ export function DescriptionField({
 export function TagsField({ description }: { description: string }) {
   const { control } = useFormContext<{ tags?: string[] }>();
   return (
-    <ItemFormField
-      control={control}
-      name="tags"
-      label="Tags"
-      description={description}
-      controlId="tags"
-    >
+    <ItemFormField control={control} name="tags" label="Tags" description={description} controlId="tags">
       {(field) => (
         <TagsInput
           id="tags"

@@ -57,9 +57,7 @@ describe("DeleteConfirmDialog", () => {
   });
 
   it("offers a menu row for other variants and takes a given trigger", async () => {
-    const { unmount } = render(
-      <DeleteConfirmDialog entityName="note" variant="menu" onConfirm={vi.fn()} />,
-    );
+    const { unmount } = render(<DeleteConfirmDialog entityName="note" variant="menu" onConfirm={vi.fn()} />);
     expect(screen.getByRole("button", { name: "Delete" })).toBeInTheDocument();
     unmount();
     render(

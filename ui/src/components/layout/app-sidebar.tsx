@@ -8,13 +8,7 @@ import { SearchBar, type SidebarMode } from "@/components/hub/search-bar";
 import { ItemSearch } from "@/components/hub/item-search";
 import { ProjectSwitcher } from "@/components/projects/project-switcher";
 import { ScrollArea } from "@/components/ui/scroll-area";
-import {
-  Sidebar,
-  SidebarContent,
-  SidebarFooter,
-  SidebarHeader,
-  SidebarRail,
-} from "@/components/ui/sidebar";
+import { Sidebar, SidebarContent, SidebarFooter, SidebarHeader, SidebarRail } from "@/components/ui/sidebar";
 import type { KnowledgeItem } from "@/models/knowledge-item";
 import { homePath, viewItemPath } from "@/lib/paths";
 import { useStableNavigate } from "@/lib/stable-navigate";

@@ -68,7 +68,12 @@ function windowOfWidth(width: number) {
     const [, bound, unit] = /\(width < ([\d.]+)(rem|px)\)|\(max-width: ([\d.]+)px\)/.exec(query) ?? [];
     const max = /max-width: ([\d.]+)px/.exec(query);
     const matches = max ? width <= Number(max[1]) : width < Number(bound) * (unit === "rem" ? 16 : 1);
-    return { matches, media: query, addEventListener: () => {}, removeEventListener: () => {} } as unknown as MediaQueryList;
+    return {
+      matches,
+      media: query,
+      addEventListener: () => {},
+      removeEventListener: () => {},
+    } as unknown as MediaQueryList;
   });
 }
 

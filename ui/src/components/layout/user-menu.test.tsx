@@ -4,14 +4,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import type { UserInfo } from "@/auth/types";
 import { AVATAR_UPDATED_EVENT, AVATAR_URL_STORAGE_KEY } from "@/lib/storage-keys";
 import { loadFlags, resetFlags } from "@/test/fake-analytics";
-import {
-  callsOf,
-  freshStart,
-  probe,
-  renderSignedIn,
-  testUser,
-  type Answer,
-} from "@/test/app-harness";
+import { callsOf, freshStart, probe, renderSignedIn, testUser, type Answer } from "@/test/app-harness";
 
 vi.mock("@/lib/ipc", () => ({ invoke: vi.fn() }));
 vi.mock("posthog-js/react", () => import("@/test/fake-analytics"));
@@ -91,7 +84,10 @@ describe("UserMenu identity", () => {
     act(
       () =>
         void window.dispatchEvent(
-          new StorageEvent("storage", { key: AVATAR_URL_STORAGE_KEY, newValue: "https://img.example/other-tab.png" }),
+          new StorageEvent("storage", {
+            key: AVATAR_URL_STORAGE_KEY,
+            newValue: "https://img.example/other-tab.png",
+          }),
         ),
     );
     expect(within(trigger).getByRole("img")).toHaveAttribute("src", "https://img.example/other-tab.png");
@@ -162,9 +158,13 @@ describe("UserMenu version and update check", () => {
   });
 
   it("logs a rejected check and makes the button usable again", async () => {
-    const trigger = await signedInAs(testUser, {}, {
-      check_for_updates: "Download request failed with status: 404",
-    });
+    const trigger = await signedInAs(
+      testUser,
+      {},
+      {
+        check_for_updates: "Download request failed with status: 404",
+      },
+    );
     const menu = await openMenu(trigger);
     const button = await within(menu).findByRole("menuitem", { name: "Check for updates" });
     await userEvent.click(button);

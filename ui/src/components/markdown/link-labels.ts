@@ -9,7 +9,10 @@ const definitionLike = /\[((?:[^[\]\\]|\\[\s\S])*)\]:/g;
 // A plain inline destination and title after a label: the brackets then make a link
 // whatever is defined.
 const gap = "[ \\t]*\\n?[ \\t]*";
-const resource = new RegExp(`\\(${gap}(?:<[^<>\\n\\\\]*>|[^\\s()<>\\\\]*)(?:${gap}(?:"[^"\\n\\\\]*"|'[^'\\n\\\\]*'))?${gap}\\)`, "y");
+const resource = new RegExp(
+  `\\(${gap}(?:<[^<>\\n\\\\]*>|[^\\s()<>\\\\]*)(?:${gap}(?:"[^"\\n\\\\]*"|'[^'\\n\\\\]*'))?${gap}\\)`,
+  "y",
+);
 
 /** A label as the parser compares them: white space collapsed, case folded. */
 export function labelKey(label: string): string {

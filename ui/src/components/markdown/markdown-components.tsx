@@ -111,7 +111,11 @@ function markdownComponents(displayLineNumbers: boolean, preserveWhitespace: boo
     div: ({ node: _node, className, ...props }) => (
       <div
         {...props}
-        className={cn("prose prose-invert", preserveWhitespace && "break-words whitespace-pre-wrap", className)}
+        className={cn(
+          "prose prose-invert",
+          preserveWhitespace && "break-words whitespace-pre-wrap",
+          className,
+        )}
       />
     ),
     h1: ({ node: _node, className, ...props }) => (
@@ -163,15 +167,21 @@ function markdownComponents(displayLineNumbers: boolean, preserveWhitespace: boo
         <table {...props} className={cn("w-full border-collapse", className)} />
       </div>
     ),
-    thead: ({ node: _node, className, ...props }) => <thead {...props} className={cn("bg-slate-800", className)} />,
+    thead: ({ node: _node, className, ...props }) => (
+      <thead {...props} className={cn("bg-slate-800", className)} />
+    ),
     th: ({ node: _node, className, ...props }) => (
       <th {...props} className={cn("border border-slate-700 px-3 py-2 text-left font-semibold", className)} />
     ),
-    tr: ({ node: _node, className, ...props }) => <tr {...props} className={cn("even:bg-slate-800/40", className)} />,
+    tr: ({ node: _node, className, ...props }) => (
+      <tr {...props} className={cn("even:bg-slate-800/40", className)} />
+    ),
     td: ({ node: _node, className, ...props }) => (
       <td {...props} className={cn("border border-slate-700 px-3 py-2", className)} />
     ),
-    hr: ({ node: _node, className, ...props }) => <hr {...props} className={cn("my-6 border-slate-700", className)} />,
+    hr: ({ node: _node, className, ...props }) => (
+      <hr {...props} className={cn("my-6 border-slate-700", className)} />
+    ),
   };
 }
 

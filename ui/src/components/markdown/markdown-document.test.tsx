@@ -48,7 +48,8 @@ function inParts(text: string, partSize: number) {
   return { html: renderToStaticMarkup(<>{toReact(nodes, components)}</>), groups };
 }
 
-const wholeHtml = (text: string) => renderToStaticMarkup(<Whole text={text} />).replace(/^<div[^>]*>|<\/div>$/g, "");
+const wholeHtml = (text: string) =>
+  renderToStaticMarkup(<Whole text={text} />).replace(/^<div[^>]*>|<\/div>$/g, "");
 
 // Equal, or the place where they part, rather than two long texts side by side.
 function expectSameHtml(actual: string, expected: string) {
@@ -86,8 +87,16 @@ const texts: [string, string, boolean | null][] = [
   ["a tilde fence", around("~~~\n\n# inside\n~~~\n"), true],
   ["a fence in a list item", around("- item\n\n  ```\n  # in the item's code\n  ```\n"), true],
   // The heading line ends the item, and its fence, and the fence after it takes in the rest.
-  ["a fence in a list item, ended by a heading line", around("- item\n\n  ```\n\n# inside or not\n\n  ```\n"), null],
-  ["a fence left open into later parts", `${section(1)}\n\`\`\`\n${sections(2, 3)}\`\`\`\n${sections(4, 5)}`, true],
+  [
+    "a fence in a list item, ended by a heading line",
+    around("- item\n\n  ```\n\n# inside or not\n\n  ```\n"),
+    null,
+  ],
+  [
+    "a fence left open into later parts",
+    `${section(1)}\n\`\`\`\n${sections(2, 3)}\`\`\`\n${sections(4, 5)}`,
+    true,
+  ],
   ["a pre block", around("<pre>\n\n# inside\n\n</pre>\n"), true],
   ["an HTML comment", around("<!--\n\n# inside\n\n-->\n"), true],
   ["a div holding a heading line", around("<div>\n# inside\n</div>\n"), true],
@@ -97,17 +106,37 @@ const texts: [string, string, boolean | null][] = [
   ["a fence, a heading right under it", around("```\ncode\n```\n# heading\n"), true],
   ["line ends of CR LF", around("```\n# in code\n```\n").replace(/\n/g, "\r\n"), true],
   // Raw HTML around headings, between blank lines.
-  ["a collapsed details", around("<details>\n<summary>More</summary>\n\n## Inside\n\nHidden text.\n\n</details>\n"), true],
-  ["a centred div", around('<div align="center">\n\n# Title\n\n![logo](https://example.com/logo.png)\n\n</div>\n'), true],
+  [
+    "a collapsed details",
+    around("<details>\n<summary>More</summary>\n\n## Inside\n\nHidden text.\n\n</details>\n"),
+    true,
+  ],
+  [
+    "a centred div",
+    around('<div align="center">\n\n# Title\n\n![logo](https://example.com/logo.png)\n\n</div>\n'),
+    true,
+  ],
   ["an HTML quote", around("<blockquote>\n\n## Quoted\n\nQuoted text.\n\n</blockquote>\n"), true],
   ["an HTML list item", around("<ul>\n<li>\n\n## In the item\n\nItem text.\n\n</li>\n</ul>\n"), true],
   ["a markdown list item with a heading", around("1. Step\n\n   # In the step\n\n   Step text.\n"), true],
-  ["a raw table with markdown in a cell", around("<table>\n<tr>\n<td>\n\n## Cell\n\n**bold**\n\n</td>\n</tr>\n</table>\n"), true],
-  ["a paragraph the HTML leaves open", around('<p align="center">\n\n![badge](https://example.com/b.svg)\n'), true],
+  [
+    "a raw table with markdown in a cell",
+    around("<table>\n<tr>\n<td>\n\n## Cell\n\n**bold**\n\n</td>\n</tr>\n</table>\n"),
+    true,
+  ],
+  [
+    "a paragraph the HTML leaves open",
+    around('<p align="center">\n\n![badge](https://example.com/b.svg)\n'),
+    true,
+  ],
   ["bold left open across blocks", around("Some <b>bold\n\nstill bold\n"), false],
   ["a stray end tag", around("</div>\n\ntext\n"), true],
   ["a div left open to the end", around('<div class="wrap">\n'), false],
-  ["a script and a style", around("<script>if (a < b) {}</script>\n\n<style>p { color: red }</style>\n"), true],
+  [
+    "a script and a style",
+    around("<script>if (a < b) {}</script>\n\n<style>p { color: red }</style>\n"),
+    true,
+  ],
   // Link references and footnotes, defined anywhere in the text.
   [
     "references far before their definitions",
@@ -134,7 +163,11 @@ const texts: [string, string, boolean | null][] = [
     `[text][foo](https://example.com/inline) and [foo](https://example.com/i)\n\n${sections(1, 4)}\n[foo]: https://example.com/foo\n`,
     true,
   ],
-  ["footnotes", `Claim[^1] and another[^note].\n\n${sections(1, 4)}\n[^1]: The source.\n\n[^note]: A note.\n`, false],
+  [
+    "footnotes",
+    `Claim[^1] and another[^note].\n\n${sections(1, 4)}\n[^1]: The source.\n\n[^note]: A note.\n`,
+    false,
+  ],
   ["Python slices in code", around("```python\nfor row in rows[1:]:\n    print(row)\n```\n"), true],
 ];
 
@@ -155,7 +188,19 @@ describe("MarkdownDocument", () => {
 describe("MarkdownRenderer with a long text", () => {
   beforeAll(async () => {
     // Code blocks highlight at once, in both renderings, with every grammar in.
-    const languages = ["typescript", "php", "shell", "css", "scss", "sql", "java", "csharp", "ruby", "c", "powershell"];
+    const languages = [
+      "typescript",
+      "php",
+      "shell",
+      "css",
+      "scss",
+      "sql",
+      "java",
+      "csharp",
+      "ruby",
+      "c",
+      "powershell",
+    ];
     await Promise.all(languages.map(loadLanguage));
   });
 
@@ -213,7 +258,11 @@ describe("MarkdownRenderer with a long text", () => {
   it.each([
     ["100 KB", 100 * 1024],
     ["1 MB", 1024 * 1024],
-  ])("gives what the whole text gives for %s of READMEs", async (_, size) => {
-    await expectAsWhole(readmeCorpus(size));
-  }, 600_000);
+  ])(
+    "gives what the whole text gives for %s of READMEs",
+    async (_, size) => {
+      await expectAsWhole(readmeCorpus(size));
+    },
+    600_000,
+  );
 });

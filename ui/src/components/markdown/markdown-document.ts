@@ -167,7 +167,10 @@ export class MarkdownDocument {
   // The first definition of `key` in the whole text, parsing ahead as far as needed.
   private firstDefinition(key: string): { part: number; definition: Definition } | null {
     for (const offset of this.candidates.get(key) ?? []) {
-      while (!this.parsedToEnd && (this.parts.length === 0 || this.parts[this.parts.length - 1].end <= offset)) {
+      while (
+        !this.parsedToEnd &&
+        (this.parts.length === 0 || this.parts[this.parts.length - 1].end <= offset)
+      ) {
         this.parseNext();
       }
       let part = this.parts.length - 1;

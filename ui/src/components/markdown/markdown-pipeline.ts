@@ -23,7 +23,11 @@ const remarkPlugins: PluggableList = [remarkGfm, remarkBreaks];
 // As react-markdown sets it: raw HTML goes on to the HTML passes.
 const remarkRehypeOptions = { allowDangerousHtml: true };
 
-const toHtmlTree = unified().use(remarkParse).use(remarkPlugins).use(remarkRehype, remarkRehypeOptions).freeze();
+const toHtmlTree = unified()
+  .use(remarkParse)
+  .use(remarkPlugins)
+  .use(remarkRehype, remarkRehypeOptions)
+  .freeze();
 const rawHtmlPass = unified().use(rehypeRaw).freeze();
 const sanitizePass = unified().use(rehypeSanitize, markdownSanitizeSchema).freeze();
 

@@ -8,8 +8,7 @@ vi.mock("@/lib/ipc", () => ({ invoke: vi.fn() }));
 const renderMarkdown = (content: string) =>
   render(<MarkdownRenderer content={content} preloadLanguages={false} />).container;
 
-const elements = (root: Element) =>
-  [...root.querySelectorAll("*")].map((node) => node.tagName.toLowerCase());
+const elements = (root: Element) => [...root.querySelectorAll("*")].map((node) => node.tagName.toLowerCase());
 
 const attributes = (root: Element) =>
   [...root.querySelectorAll("*")].flatMap((node) =>
@@ -33,16 +32,28 @@ describe("MarkdownRenderer sanitising", () => {
     ["<style>body { display: none }</style>after", "after", []],
     ['<iframe src="https://example.com" srcdoc="<script>hostileRan=1</script>"></iframe>x', "x", []],
     ['<object data="https://example.com/x.swf"></object><embed src="https://example.com/y">z', "z", []],
-    ['<form action="https://example.com"><button formaction="javascript:alert(1)">go</button></form>', "go", []],
+    [
+      '<form action="https://example.com"><button formaction="javascript:alert(1)">go</button></form>',
+      "go",
+      [],
+    ],
     ['<meta http-equiv="refresh" content="0;url=https://example.com">m', "m", []],
     ['<link rel="stylesheet" href="https://example.com/x.css">l', "l", []],
     ['<base href="https://example.com/">b', "b", []],
     ['<img src="https://example.com/a.png" onerror="hostileRan = true">', "", ["img"]],
     ['<div onclick="hostileRan = true" onmouseover="x()" style="position:fixed">d</div>', "d", ["div"]],
-    ['<details open ontoggle="hostileRan = true"><summary>s</summary></details>', "s", ["details", "summary"]],
+    [
+      '<details open ontoggle="hostileRan = true"><summary>s</summary></details>',
+      "s",
+      ["details", "summary"],
+    ],
     ['<svg><script>hostileRan = true</script><circle onload="x()"/></svg>v', "v", []],
     ['<math><mi xlink:href="javascript:alert(1)">m</mi></math>', "m", []],
-    ['<picture><source srcset="http://example.com/a.png"><img src="https://example.com/b.png"></picture>', "", ["img"]],
+    [
+      '<picture><source srcset="http://example.com/a.png"><img src="https://example.com/b.png"></picture>',
+      "",
+      ["img"],
+    ],
     // An input survives only as a disabled checkbox, the way task lists use it.
     ['<input type="text" autofocus onfocus="hostileRan = true">', "", ["input"]],
     ["<template><img src=x onerror=alert(1)></template>t", "t", []],
@@ -53,7 +64,9 @@ describe("MarkdownRenderer sanitising", () => {
     for (const tag of forbiddenTags) expect(tags).not.toContain(tag);
     for (const tag of kept) expect(tags).toContain(tag);
     expect(attributes(root).filter((a) => /^on|^style=|^srcset|^formaction/i.test(a))).toEqual([]);
-    expect(tags.filter((t) => ["svg", "math", "source", "picture", "button", "template"].includes(t))).toEqual([]);
+    expect(
+      tags.filter((t) => ["svg", "math", "source", "picture", "button", "template"].includes(t)),
+    ).toEqual([]);
     for (const input of root.querySelectorAll("input")) {
       expect(input).toHaveAttribute("type", "checkbox");
       expect(input).toBeDisabled();

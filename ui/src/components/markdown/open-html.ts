@@ -27,7 +27,16 @@ const voidElements = new Set([
   "wbr",
 ]);
 // Their content is text up to their own end tag.
-const rawTextElements = new Set(["iframe", "noembed", "noframes", "script", "style", "textarea", "title", "xmp"]);
+const rawTextElements = new Set([
+  "iframe",
+  "noembed",
+  "noframes",
+  "script",
+  "style",
+  "textarea",
+  "title",
+  "xmp",
+]);
 // Content whose parsing rules differ from the tags as written.
 const unknowable = new Set(["form", "math", "plaintext", "svg", "template"]);
 // Closed by the end tag of an element around them.

@@ -15,18 +15,12 @@ export function ManageProjectsModal() {
   const record = projects.find((project) => project.id === activeProject?.id);
 
   return (
-    <ProjectDialog
-      icon={Settings}
-      title="Manage Projects"
-      description="Update or delete existing projects."
-    >
+    <ProjectDialog icon={Settings} title="Manage Projects" description="Update or delete existing projects.">
       {projects.length === 0 ? (
         <Alert variant="destructive">
           <TriangleAlert />
           <AlertTitle>No projects to manage</AlertTitle>
-          <AlertDescription>
-            You must create at least one project to manage your projects
-          </AlertDescription>
+          <AlertDescription>You must create at least one project to manage your projects</AlertDescription>
         </Alert>
       ) : (
         <div className="flex flex-col gap-4">

@@ -28,9 +28,7 @@ const InitialsAvatar = ({ name, className }: { name: string; className: string }
 );
 
 const ActionBox = ({ children }: { children: ReactNode }) => (
-  <span className="flex size-6 items-center justify-center rounded-md border bg-slate-800">
-    {children}
-  </span>
+  <span className="flex size-6 items-center justify-center rounded-md border bg-slate-800">{children}</span>
 );
 
 export function ProjectSwitcher() {
@@ -89,10 +87,7 @@ export function ProjectSwitcher() {
                   key={project.id}
                   disabled={pending}
                   aria-busy={pending || undefined}
-                  className={cn(
-                    "focus:bg-sky-500",
-                    activeProject?.id === project.id && "bg-slate-700",
-                  )}
+                  className={cn("focus:bg-sky-500", activeProject?.id === project.id && "bg-slate-700")}
                   onSelect={() => choose(project)}
                 >
                   <InitialsAvatar name={project.name} className="bg-slate-800 text-sky-400" />

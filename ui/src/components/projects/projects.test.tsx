@@ -65,7 +65,9 @@ function projectBackEnd(initial: StoredProject[]) {
       step("update_project", () => {
         const r = request as StoredProject;
         projects = projects.map((p) =>
-          p.id === r.id ? { ...p, name: r.name, description: r.description, tags: r.tags, updatedAt: p.updatedAt + 1 } : p,
+          p.id === r.id
+            ? { ...p, name: r.name, description: r.description, tags: r.tags, updatedAt: p.updatedAt + 1 }
+            : p,
         );
       }),
     delete_project: ({ request }: Record<string, unknown>) =>
@@ -87,7 +89,10 @@ function projectBackEnd(initial: StoredProject[]) {
   };
 }
 
-const initialProjects = () => [stored("p-1", "Apollo", { description: "Moon", tags: ["space"] }), stored("p-2", "Gemini")];
+const initialProjects = () => [
+  stored("p-1", "Apollo", { description: "Moon", tags: ["space"] }),
+  stored("p-2", "Gemini"),
+];
 
 beforeEach(() => {
   invokeMock().mockReset();
@@ -110,7 +115,7 @@ async function signedIn() {
 
 const listProjectIds = () =>
   callsOf("get_knowledge_items").map(
-    (args) => ((args as { filters: { projectId: string } }).filters.projectId),
+    (args) => (args as { filters: { projectId: string } }).filters.projectId,
   );
 
 async function createThroughDialog(name: string, description = "") {
@@ -143,20 +148,20 @@ describe("the project switcher", () => {
     await signedIn();
     expect(callsOf("get_projects")).toEqual([{ userId: testUser.sub }]);
     const menu = await openSwitcher();
-    expect(within(menu).getAllByRole("menuitem").map((item) => item.textContent)).toEqual([
-      "All Projects",
-      "APApollo",
-      "GEGemini",
-      "Add project",
-      "Manage projects",
-    ]);
+    expect(
+      within(menu)
+        .getAllByRole("menuitem")
+        .map((item) => item.textContent),
+    ).toEqual(["All Projects", "APApollo", "GEGemini", "Add project", "Manage projects"]);
     await userEvent.click(within(menu).getByRole("menuitem", { name: /Gemini/ }));
     // An entry that opens nothing gives the focus back to the switcher.
     const switcher = await trigger("Gemini");
     await waitFor(() => expect(switcher).toHaveFocus());
     await waitFor(() => expect(listProjectIds().at(-1)).toBe("p-2"));
 
-    await userEvent.click(within(await openSwitcher("Gemini")).getByRole("menuitem", { name: "All Projects" }));
+    await userEvent.click(
+      within(await openSwitcher("Gemini")).getByRole("menuitem", { name: "All Projects" }),
+    );
     expect(await trigger("All Projects")).toBeInTheDocument();
     expect(ProjectStore.getState().activeProject).toBeNull();
   });
@@ -215,7 +220,9 @@ describe("creating a project", () => {
     backEnd.fail("create_project");
     await signedIn();
     await createThroughDialog("Vostok");
-    await waitFor(() => expect(error).toHaveBeenCalledWith("Failed to create project.", "create_project refused"));
+    await waitFor(() =>
+      expect(error).toHaveBeenCalledWith("Failed to create project.", "create_project refused"),
+    );
     const menu = await openSwitcher();
     await waitFor(() => expect(within(menu).queryByRole("menuitem", { name: /Vostok/ })).toBeNull());
     expect(backEnd.projects.map((p) => p.name)).toEqual(["Apollo", "Gemini"]);
@@ -223,30 +230,38 @@ describe("creating a project", () => {
 
   it.each([
     ["a click", (item: HTMLElement) => userEvent.click(item)],
-    ["the keyboard", async (item: HTMLElement) => {
-      item.focus();
-      await userEvent.keyboard("{Enter}");
-    }],
-  ])("opened from the menu with %s, the dialog keeps the focus and every key typed at once", async (_, choose) => {
-    const backEnd = projectBackEnd([]);
-    await signedIn();
-    const focused: Element[] = [];
-    const record = (event: FocusEvent) => focused.push(event.target as Element);
-    document.addEventListener("focusin", record);
-    try {
-      await choose(within(await openSwitcher()).getByRole("menuitem", { name: /Add project/ }));
-      // No wait for the dialog: the keys go wherever the focus is, as a quick typist's would.
-      await userEvent.keyboard("Bar project{Enter}");
-      await waitFor(() => expect(backEnd.projects.map((p) => p.name)).toEqual(["Bar project"]));
-    } finally {
-      document.removeEventListener("focusin", record);
-    }
-    // The closing menu hands its focus back to the switcher only after the dialog took it; the
-    // dialog's trap then takes it back with the text selected, and the next key replaces it.
-    const field = focused.findIndex((element) => element.getAttribute("placeholder") === "My Awesome Project");
-    expect(field).toBeGreaterThan(-1);
-    expect(focused.slice(field + 1)).not.toContain(screen.getByRole("button", { name: "All Projects" }));
-  });
+    [
+      "the keyboard",
+      async (item: HTMLElement) => {
+        item.focus();
+        await userEvent.keyboard("{Enter}");
+      },
+    ],
+  ])(
+    "opened from the menu with %s, the dialog keeps the focus and every key typed at once",
+    async (_, choose) => {
+      const backEnd = projectBackEnd([]);
+      await signedIn();
+      const focused: Element[] = [];
+      const record = (event: FocusEvent) => focused.push(event.target as Element);
+      document.addEventListener("focusin", record);
+      try {
+        await choose(within(await openSwitcher()).getByRole("menuitem", { name: /Add project/ }));
+        // No wait for the dialog: the keys go wherever the focus is, as a quick typist's would.
+        await userEvent.keyboard("Bar project{Enter}");
+        await waitFor(() => expect(backEnd.projects.map((p) => p.name)).toEqual(["Bar project"]));
+      } finally {
+        document.removeEventListener("focusin", record);
+      }
+      // The closing menu hands its focus back to the switcher only after the dialog took it; the
+      // dialog's trap then takes it back with the text selected, and the next key replaces it.
+      const field = focused.findIndex(
+        (element) => element.getAttribute("placeholder") === "My Awesome Project",
+      );
+      expect(field).toBeGreaterThan(-1);
+      expect(focused.slice(field + 1)).not.toContain(screen.getByRole("button", { name: "All Projects" }));
+    },
+  );
 
   it("keeps the dialog open with the schema's message for an empty name", async () => {
     projectBackEnd([]);
@@ -323,7 +338,9 @@ describe("managing projects", () => {
     await userEvent.click(within(dialog).getByRole("button", { name: "Update Project" }));
     await waitFor(() => expect(callsOf("update_project")).toHaveLength(1));
     const menu = await openSwitcher("Gemini");
-    await waitFor(() => expect(within(menu).getByRole("menuitem", { name: /^GE\s*Gemini$/ })).toBeInTheDocument());
+    await waitFor(() =>
+      expect(within(menu).getByRole("menuitem", { name: /^GE\s*Gemini$/ })).toBeInTheDocument(),
+    );
     expect(within(menu).queryByRole("menuitem", { name: /Gemini X/ })).toBeNull();
   });
 
@@ -355,7 +372,9 @@ describe("managing projects", () => {
     backEnd.fail("delete_project");
     await signedIn();
     await deleteThroughDialog("Gemini");
-    await waitFor(() => expect(error).toHaveBeenCalledWith("Failed to delete project.", "delete_project refused"));
+    await waitFor(() =>
+      expect(error).toHaveBeenCalledWith("Failed to delete project.", "delete_project refused"),
+    );
     await waitFor(() => expect(ProjectStore.getState().activeProject).toMatchObject({ id: "p-2" }));
     const menu = await openSwitcher("Gemini");
     expect(within(menu).getByRole("menuitem", { name: /^GE\s*Gemini$/ })).toBeInTheDocument();

@@ -8,7 +8,13 @@ export function CodeSnippetView({ item }: { item: KnowledgeItemWithFile }) {
     <div className="flex flex-col">
       <ItemView item={item}>{language && <KindBadge>{language}</KindBadge>}</ItemView>
       <div className="max-h-[600px] overflow-auto rounded-lg border">
-        <CodeEditor value={content ?? ""} language={language ?? undefined} readOnly fontSize={12} lineNumbers />
+        <CodeEditor
+          value={content ?? ""}
+          language={language ?? undefined}
+          readOnly
+          fontSize={12}
+          lineNumbers
+        />
       </div>
     </div>
   );

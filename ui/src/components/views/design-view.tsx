@@ -46,7 +46,11 @@ export function DesignView({ item }: { item: KnowledgeItemWithFile }) {
       {header}
       <div className="h-[600px] overflow-hidden rounded-lg border">
         <Suspense fallback={<Skeleton className="h-full w-full" />}>
-          <DesignViewer key={item.knowledgeItem.id} initialData={withCollaboratorList(scene.data!)} showUI={false} />
+          <DesignViewer
+            key={item.knowledgeItem.id}
+            initialData={withCollaboratorList(scene.data!)}
+            showUI={false}
+          />
         </Suspense>
       </div>
     </div>

@@ -77,7 +77,9 @@ export function FileErrorCard({
         <h2 className="text-lg font-semibold">{title}</h2>
         {message && <p className="text-muted-foreground text-sm">{message}</p>}
         <p className="text-muted-foreground text-sm">Data source: {filePath ? "File" : "Content"}</p>
-        {filePath && <code className="bg-muted rounded px-2 py-1 font-mono text-xs break-all">{filePath}</code>}
+        {filePath && (
+          <code className="bg-muted rounded px-2 py-1 font-mono text-xs break-all">{filePath}</code>
+        )}
       </CardContent>
     </Card>
   );

@@ -41,7 +41,12 @@ export function ItemView({ item, children, className }: ItemViewProps) {
     <header className={cn("flex flex-col gap-3 pb-4", className)}>
       <div className="flex items-start justify-between gap-4">
         <div className="flex min-w-0 items-start gap-3">
-          <ItemTypeIcon type={knowledgeItem.knowledgeItemType} size={36} showBackground className="shrink-0" />
+          <ItemTypeIcon
+            type={knowledgeItem.knowledgeItemType}
+            size={36}
+            showBackground
+            className="shrink-0"
+          />
           <div className="flex min-w-0 flex-col gap-1.5">
             {/* A title of one long word (a file name, an address) breaks to stay clear of the actions. */}
             <div className="flex flex-wrap items-center gap-2">

@@ -50,7 +50,11 @@ describe("DesignView", () => {
     expect(screen.getByText("png")).toBeInTheDocument();
     const { initialData, UIOptions, renderTopRightUI } = canvas.props as {
       initialData: Record<string, unknown>;
-      UIOptions: { canvasActions: Record<string, unknown>; tools: Record<string, unknown>; dockedSidebarBreakpoint: number };
+      UIOptions: {
+        canvasActions: Record<string, unknown>;
+        tools: Record<string, unknown>;
+        dockedSidebarBreakpoint: number;
+      };
       renderTopRightUI: () => unknown;
     };
     // The stored scene, shown read-only in the dark theme and scrolled into view.
@@ -84,7 +88,12 @@ describe("DesignView", () => {
 });
 
 describe("LinkView", () => {
-  const link = itemWithFile({ knowledgeItemType: "link", title: "", url: "https://example.com/a/very/long/path", content: null });
+  const link = itemWithFile({
+    knowledgeItemType: "link",
+    title: "",
+    url: "https://example.com/a/very/long/path",
+    content: null,
+  });
 
   it("opens the address through the shell and copies it", async () => {
     await open(link, { "plugin:shell|open": null, "plugin:clipboard-manager|write_text": null });
@@ -92,14 +101,18 @@ describe("LinkView", () => {
     await userEvent.click(screen.getByRole("button", { name: "Open Link" }));
     expect(callsOf("plugin:shell|open")).toEqual([{ path: "https://example.com/a/very/long/path" }]);
     await userEvent.click(screen.getByRole("button", { name: "Copy URL" }));
-    expect(callsOf("plugin:clipboard-manager|write_text")).toEqual([{ text: "https://example.com/a/very/long/path" }]);
+    expect(callsOf("plugin:clipboard-manager|write_text")).toEqual([
+      { text: "https://example.com/a/very/long/path" },
+    ]);
     expect(await screen.findAllByText("Copied!")).not.toHaveLength(0);
   });
 
   it("a refused open is only logged", async () => {
     await open(link, { "plugin:shell|open": () => Promise.reject("not allowed") });
     await userEvent.click(await screen.findByRole("button", { name: "Open Link" }));
-    await waitFor(() => expect(console.error).toHaveBeenCalledWith("Failed to open external link:", "not allowed"));
+    await waitFor(() =>
+      expect(console.error).toHaveBeenCalledWith("Failed to open external link:", "not allowed"),
+    );
   });
 });
 
@@ -117,7 +130,13 @@ describe("DocumentationView and NoteView", () => {
   });
 
   it("a markdown note renders through the markdown view", async () => {
-    await open(itemWithFile({ knowledgeItemType: "note", format: "markdown", content: "## Steps\n- [x] tag the release" }));
+    await open(
+      itemWithFile({
+        knowledgeItemType: "note",
+        format: "markdown",
+        content: "## Steps\n- [x] tag the release",
+      }),
+    );
     expect(await screen.findByRole("heading", { name: "Steps", level: 2 })).toBeInTheDocument();
     expect(screen.getByRole("checkbox")).toBeChecked();
     expect(screen.getByText("markdown")).toBeInTheDocument();

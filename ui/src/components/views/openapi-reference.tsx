@@ -37,7 +37,11 @@ function useCtrlKForThePaletteOnly() {
   }, []);
 }
 
-export default function OpenApiReference({ configuration }: { configuration: OpenApiReferenceConfiguration }) {
+export default function OpenApiReference({
+  configuration,
+}: {
+  configuration: OpenApiReferenceConfiguration;
+}) {
   useReferenceShown();
   useCtrlKForThePaletteOnly();
   return <ApiReferenceReact configuration={configuration} />;

@@ -60,9 +60,16 @@ const messageOf = (read: () => unknown) => {
 
 const bytes = (text: string) => new TextEncoder().encode(text).buffer;
 
-async function openSpec(fields: Parameters<typeof itemWithFile>[0], file: Parameters<typeof itemWithFile>[1] = null, extra: Record<string, Answer> = {}) {
+async function openSpec(
+  fields: Parameters<typeof itemWithFile>[0],
+  file: Parameters<typeof itemWithFile>[1] = null,
+  extra: Record<string, Answer> = {},
+) {
   renderSignedIn({
-    get_knowledge_item_with_file: itemWithFile({ knowledgeItemType: "openapi", title: "Pets API", ...fields }, file),
+    get_knowledge_item_with_file: itemWithFile(
+      { knowledgeItemType: "openapi", title: "Pets API", ...fields },
+      file,
+    ),
     ...extra,
   });
   await screen.findByText("Knowledge Hub");
@@ -85,8 +92,12 @@ describe("OpenApiView", () => {
   it("the reference reaches nothing outside: its fetch refuses, and what would call home is off", async () => {
     await openSpec({ content: petstore });
     const configuration = await shownConfiguration();
-    await expect((configuration.customFetch as typeof fetch)("https://example.com/spec.yaml")).rejects.toThrow(TypeError);
-    await expect((configuration.customFetch as typeof fetch)("http://localhost:9080/x.json")).rejects.toThrow(TypeError);
+    await expect(
+      (configuration.customFetch as typeof fetch)("https://example.com/spec.yaml"),
+    ).rejects.toThrow(TypeError);
+    await expect((configuration.customFetch as typeof fetch)("http://localhost:9080/x.json")).rejects.toThrow(
+      TypeError,
+    );
     expect(configuration).toMatchObject({
       telemetry: false,
       agent: { disabled: true },
@@ -133,9 +144,13 @@ describe("OpenApiView", () => {
 
   it("reads the stored file when the item has no content, and shows its loading state first", async () => {
     let finish: (value: ArrayBuffer) => void = () => {};
-    await openSpec({ content: null }, { filePath: "/data/files/documents/pets.yaml" }, {
-      "plugin:fs|read_text_file": () => new Promise((resolve) => (finish = resolve)),
-    });
+    await openSpec(
+      { content: null },
+      { filePath: "/data/files/documents/pets.yaml" },
+      {
+        "plugin:fs|read_text_file": () => new Promise((resolve) => (finish = resolve)),
+      },
+    );
     expect(await screen.findByText("Loading OpenAPI Specification")).toBeInTheDocument();
     expect(screen.getByText("Reading specification from file...")).toBeInTheDocument();
     act(() => finish(bytes(petstore)));
@@ -144,9 +159,13 @@ describe("OpenApiView", () => {
   });
 
   it("with content and a file, the content shows, and the file is still read", async () => {
-    await openSpec({ content: petstore, title: "" }, { filePath: "/data/other.yaml" }, {
-      "plugin:fs|read_text_file": bytes("openapi: 3.0.3\ninfo:\n  title: From file\n"),
-    });
+    await openSpec(
+      { content: petstore, title: "" },
+      { filePath: "/data/other.yaml" },
+      {
+        "plugin:fs|read_text_file": bytes("openapi: 3.0.3\ninfo:\n  title: From file\n"),
+      },
+    );
     expect(await screen.findByTestId("api-reference")).toHaveTextContent("Petstore");
     expect(callsOf("plugin:fs|read_text_file")).toHaveLength(1);
   });
@@ -154,7 +173,9 @@ describe("OpenApiView", () => {
   it("a file that cannot be read shows the error card with the data source and path", async () => {
     await openSpec({ content: null }, { filePath: "/data/gone.yaml" }, {});
     expect(await screen.findByText("Error Loading Specification")).toBeInTheDocument();
-    expect(screen.getByText("Failed to read file: Command plugin:fs|read_text_file not found")).toBeInTheDocument();
+    expect(
+      screen.getByText("Failed to read file: Command plugin:fs|read_text_file not found"),
+    ).toBeInTheDocument();
     expect(screen.getByText("Data source: File")).toBeInTheDocument();
     expect(screen.getByText("/data/gone.yaml")).toBeInTheDocument();
   });
@@ -190,13 +211,22 @@ describe("parseSpecification", () => {
     ["format json: the JSON reader's, for YAML text", petstore, "json", () => JSON.parse(petstore)],
     ["format yaml: the YAML reader's", "openapi: [3.0", "yaml", () => parseYaml("openapi: [3.0")],
     ["no format: the YAML reader's", "openapi: [3.0", null, () => parseYaml("openapi: [3.0")],
-    ["format yaml, broken JSON: the YAML reader's", '{"openapi": "3.0.3",', "yaml", () => parseYaml('{"openapi": "3.0.3",')],
+    [
+      "format yaml, broken JSON: the YAML reader's",
+      '{"openapi": "3.0.3",',
+      "yaml",
+      () => parseYaml('{"openapi": "3.0.3",'),
+    ],
   ])("a failure gives %s message", (_, text, format, read) => {
     expect(parseSpecification(text, format)).toEqual({ specification: null, error: messageOf(read) });
   });
 
   it("the same document from JSON text whatever the format", () => {
-    const json = JSON.stringify({ openapi: "3.1.0", info: { title: "J", version: "1" }, paths: { "/a": {} } });
+    const json = JSON.stringify({
+      openapi: "3.1.0",
+      info: { title: "J", version: "1" },
+      paths: { "/a": {} },
+    });
     expect(parseSpecification(json, "yaml").specification).toEqual(parseYaml(json));
     expect(parseSpecification(json, null).specification).toEqual(JSON.parse(json));
   });

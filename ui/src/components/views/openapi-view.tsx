@@ -9,9 +9,15 @@ import { FileErrorCard } from "./item-load-states";
 import { loadTrackingPage } from "./openapi-page-additions";
 import { ItemView, KindBadge } from "./item-view";
 
-const OpenApiReference = lazy(() => loadTrackingPage(() => import("./openapi-reference"), (module) => module.scriptUrl));
+const OpenApiReference = lazy(() =>
+  loadTrackingPage(
+    () => import("./openapi-reference"),
+    (module) => module.scriptUrl,
+  ),
+);
 
-type Parsed = { specification: Record<string, unknown> | null; error: null } | { specification: null; error: string };
+type Parsed =
+  { specification: Record<string, unknown> | null; error: null } | { specification: null; error: string };
 
 const PARSE_FAILED = "Failed to parse OpenAPI specification";
 

@@ -26,8 +26,9 @@ export function textChunks(text: string, size = CHUNK): string[] {
 }
 
 const estimatedHeight = (chunk: string) =>
-  chunk.split("\n").reduce((lines, line) => lines + Math.max(1, Math.ceil(line.length / LINE_CHARACTERS)), 0) *
-  LINE_HEIGHT;
+  chunk
+    .split("\n")
+    .reduce((lines, line) => lines + Math.max(1, Math.ceil(line.length / LINE_CHARACTERS)), 0) * LINE_HEIGHT;
 
 /** Text as written, white space and line breaks kept. */
 export function PlainText({ text, className }: { text: string; className?: string }) {

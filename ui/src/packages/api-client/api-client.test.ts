@@ -10,8 +10,11 @@ let seen: { url?: string; headers?: IncomingHttpHeaders } = {};
 const server = createServer((req, res) => {
   seen = { url: req.url, headers: req.headers };
   const [status, body] =
-    req.url === "/missing" ? [404, { message: "No such user" }] :
-    req.url === "/broken" ? [500, { detail: "x" }] : [200, { id: "u1" }];
+    req.url === "/missing"
+      ? [404, { message: "No such user" }]
+      : req.url === "/broken"
+        ? [500, { detail: "x" }]
+        : [200, { id: "u1" }];
   res.writeHead(status, { "content-type": "application/json" });
   res.end(JSON.stringify(body));
 });
@@ -60,7 +63,12 @@ describe("API requests", () => {
   it.each([
     ["no provider", null, undefined, "❌ No token provider configured"],
     ["no token", { getToken: async () => null }, undefined, "❌ No token available from provider"],
-    ["a token", { getToken: async () => "tok" }, "Bearer tok", "✅ Authorization header added for API request"],
+    [
+      "a token",
+      { getToken: async () => "tok" },
+      "Bearer tok",
+      "✅ Authorization header added for API request",
+    ],
   ])("with %s sends authorization %s", async (_, provider, header, line) => {
     setTokenProvider(provider);
     await expect(getUserById("a/b")).resolves.toEqual({ id: "u1" });

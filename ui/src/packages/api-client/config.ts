@@ -15,13 +15,8 @@ export function setupApiClient(input: unknown): void {
   }
   const result = configSchema.safeParse(input);
   if (!result.success) {
-    console.error(
-      "❌ Invalid configuration provided to API Client package:",
-      z.prettifyError(result.error),
-    );
-    throw new Error(
-      "Invalid configuration provided to API Client package. Check console for details.",
-    );
+    console.error("❌ Invalid configuration provided to API Client package:", z.prettifyError(result.error));
+    throw new Error("Invalid configuration provided to API Client package. Check console for details.");
   }
   config = result.data;
   console.log("✅ API Client package configured successfully.");

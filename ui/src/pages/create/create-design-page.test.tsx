@@ -26,7 +26,8 @@ async function openPage() {
 
 const button = (name: string | RegExp) => screen.getByRole("button", { name });
 const tab = (name: string) => screen.getByRole("tab", { name });
-const submitButton = () => within(screen.getByRole("tabpanel")).getByRole("button", { name: "Create Design" });
+const submitButton = () =>
+  within(screen.getByRole("tabpanel")).getByRole("button", { name: "Create Design" });
 
 async function drawAndSave() {
   canvas.elements = [rectangle()];
@@ -119,7 +120,10 @@ describe("CreateDesignPage", () => {
   });
 
   it("shows the failed save of the drawing in the form", async () => {
-    backEnd({ "plugin:dialog|save": "/home/ada/x.excalidraw" }, { "plugin:fs|write_text_file": "forbidden path" });
+    backEnd(
+      { "plugin:dialog|save": "/home/ada/x.excalidraw" },
+      { "plugin:fs|write_text_file": "forbidden path" },
+    );
     await openPage();
     await drawAndSave();
     await userEvent.click(button("Save Excalidraw Design"));

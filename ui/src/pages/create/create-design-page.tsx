@@ -48,11 +48,7 @@ export function CreateDesignPage() {
       title="Create Design"
       description="Create a new design using Excalidraw or upload an existing design file"
     >
-      <Tabs
-        value={tab}
-        onValueChange={(value) => setTab(value as DesignTab)}
-        className="min-h-0 flex-1"
-      >
+      <Tabs value={tab} onValueChange={(value) => setTab(value as DesignTab)} className="min-h-0 flex-1">
         <TabsList>
           <TabsTrigger value="create">Create Design</TabsTrigger>
           <TabsTrigger value="upload">Upload Design</TabsTrigger>
@@ -74,9 +70,7 @@ export function CreateDesignPage() {
                 <FolderOpen className="text-muted-foreground size-10" />
                 <div className="text-center">
                   <p className="font-medium">Upload a design file</p>
-                  <p className="text-muted-foreground text-sm">
-                    Select a file to upload and add details
-                  </p>
+                  <p className="text-muted-foreground text-sm">Select a file to upload and add details</p>
                 </div>
                 {form("upload")}
               </div>

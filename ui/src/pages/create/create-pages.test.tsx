@@ -151,9 +151,7 @@ describe("create pages", () => {
     await userEvent.click(button(c.submit));
 
     await waitFor(() => expect(probe.path).toBe(`/items/${c.slug}`));
-    expect(callsOf("create_knowledge_item")).toEqual([
-      { request: { ...c.request, userId: testUser.sub } },
-    ]);
+    expect(callsOf("create_knowledge_item")).toEqual([{ request: { ...c.request, userId: testUser.sub } }]);
     if (c.toast) expect(await screen.findByText(c.toast)).toBeInTheDocument();
   });
 
@@ -213,17 +211,20 @@ describe("create pages", () => {
   it.each([
     ["code-snippet", "Title *", "a".repeat(201), "Title must be less than 200 characters", "Save Snippet"],
     ["link", "URL *", "not a url", "Must be a valid URL", "Save Link"],
-  ])("on the %s page %s shows its message and keeps saving disabled", async (slug, label, text, message, submit) => {
-    itemBackEnd();
-    await openAt(`/items/${slug}/create`);
-    await screen.findByLabelText(label);
-    await userEvent.type(screen.getByLabelText("Title *"), "ok");
-    if (label === "Title *") await userEvent.clear(screen.getByLabelText(label));
-    await userEvent.click(screen.getByLabelText(label));
-    await userEvent.paste(text);
-    expect(await screen.findByText(message)).toBeInTheDocument();
-    expect(button(submit)).toBeDisabled();
-  });
+  ])(
+    "on the %s page %s shows its message and keeps saving disabled",
+    async (slug, label, text, message, submit) => {
+      itemBackEnd();
+      await openAt(`/items/${slug}/create`);
+      await screen.findByLabelText(label);
+      await userEvent.type(screen.getByLabelText("Title *"), "ok");
+      if (label === "Title *") await userEvent.clear(screen.getByLabelText(label));
+      await userEvent.click(screen.getByLabelText(label));
+      await userEvent.paste(text);
+      expect(await screen.findByText(message)).toBeInTheDocument();
+      expect(button(submit)).toBeDisabled();
+    },
+  );
 
   it.each(["runbook", "github-repo", "unknown"])("%s has no create page", async (slug) => {
     itemBackEnd();
@@ -248,7 +249,13 @@ describe("OpenAPI upload", () => {
   }
 
   it.each([
-    ["a JSON file read as YAML takes its title", "", "spec.json", '{"info": {"title": "Json Pets"}}', "Json Pets"],
+    [
+      "a JSON file read as YAML takes its title",
+      "",
+      "spec.json",
+      '{"info": {"title": "Json Pets"}}',
+      "Json Pets",
+    ],
     ["a YAML file keeps a typed title", "Mine", "spec.yaml", yamlSpec, "Mine"],
     ["a text that does not parse changes no title", "", "spec.yml", "info: [unclosed", ""],
   ])("%s", async (_, typedTitle, name, text, title) => {

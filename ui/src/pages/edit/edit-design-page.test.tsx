@@ -113,7 +113,12 @@ describe("EditDesignPage", () => {
 
   it.each([
     ["no item", { get_knowledge_item_with_file: null }, {}, "Design not found"],
-    ["a failed item read", {}, { get_knowledge_item_with_file: "Failed to find knowledge item by id." }, "Failed to load design"],
+    [
+      "a failed item read",
+      {},
+      { get_knowledge_item_with_file: "Failed to find knowledge item by id." },
+      "Failed to load design",
+    ],
     [
       "a failed file read",
       { get_knowledge_item_with_file: design("excalidraw") },
@@ -142,7 +147,10 @@ describe("EditDesignPage", () => {
     await userEvent.click(button("Delete design"));
     await userEvent.click(await screen.findByRole("button", { name: "Delete" }));
     await waitFor(() =>
-      expect(console.error).toHaveBeenCalledWith("Error deleting design:", "Failed to delete knowledge item."),
+      expect(console.error).toHaveBeenCalledWith(
+        "Error deleting design:",
+        "Failed to delete knowledge item.",
+      ),
     );
     expect(probe.path).toBe("/items/design/item-1/edit");
     expect(screen.getByRole("heading", { name: "Edit Design" })).toBeInTheDocument();

@@ -62,9 +62,7 @@ export function EditDesignPage() {
 
   const update = async (values: DesignFormValues) => {
     if (!id || !item) return;
-    await saveThenList("Error updating design:", () =>
-      updateItem.mutateAsync({ id, formData: values }),
-    );
+    await saveThenList("Error updating design:", () => updateItem.mutateAsync({ id, formData: values }));
   };
 
   const remove = async () => {
@@ -141,9 +139,7 @@ function DesignTab({
     return (
       <div className="flex h-full flex-col items-center justify-center gap-2 text-center">
         <p className="font-medium">No design content available</p>
-        <p className="text-muted-foreground text-sm">
-          Start creating your design by drawing on the canvas
-        </p>
+        <p className="text-muted-foreground text-sm">Start creating your design by drawing on the canvas</p>
       </div>
     );
   }

@@ -5,11 +5,7 @@ import { toast } from "sonner";
 import type { z } from "zod";
 import { ErrorAlert } from "@/components/error-alert";
 import { useItemForm } from "@/components/forms/use-item-form";
-import {
-  loadFailureText,
-  withProject,
-  type ItemFormKind,
-} from "@/components/item-forms/item-form-kinds";
+import { loadFailureText, withProject, type ItemFormKind } from "@/components/item-forms/item-form-kinds";
 import { ItemFormPage, type SaveOutcome } from "@/components/item-forms/item-form-page";
 import { Spinner } from "@/components/spinner";
 import { useKnowledgeItemWithFile, useUpdateKnowledgeItem } from "@/hooks/use-knowledge-items";
@@ -69,12 +65,6 @@ function EditItemForm<S extends z.ZodType<FieldValues, FieldValues>>({
   };
 
   return (
-    <ItemFormPage
-      kind={kind}
-      operation="Edit"
-      form={form}
-      save={save}
-      isPending={updateItem.isPending}
-    />
+    <ItemFormPage kind={kind} operation="Edit" form={form} save={save} isPending={updateItem.isPending} />
   );
 }

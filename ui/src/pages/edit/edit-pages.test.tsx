@@ -35,7 +35,14 @@ interface EditCase {
 const cases: EditCase[] = [
   {
     slug: "code-snippet",
-    item: { knowledgeItemType: "codeSnippet", title: "Old", language: "python", content: "print(1)", description: "d", tags: ["py"] },
+    item: {
+      knowledgeItemType: "codeSnippet",
+      title: "Old",
+      language: "python",
+      content: "print(1)",
+      description: "d",
+      tags: ["py"],
+    },
     heading: "Edit Code Snippet",
     submit: "Update Snippet",
     edit: () => replace("Title *", "New"),
@@ -48,7 +55,14 @@ const cases: EditCase[] = [
     heading: "Edit Documentation",
     submit: "Update Documentation",
     edit: () => replace("Content *", "<p>b</p>"),
-    request: { title: "Guide", format: "html", content: "<p>b</p>", description: "", sourceUrl: "", tags: [] },
+    request: {
+      title: "Guide",
+      format: "html",
+      content: "<p>b</p>",
+      description: "",
+      sourceUrl: "",
+      tags: [],
+    },
     toast: "Documentation updated successfully!",
   },
   {
@@ -131,7 +145,9 @@ describe("edit pages", () => {
   });
 
   it("a snippet without a language starts with JavaScript and cannot be saved unchanged", async () => {
-    itemBackEnd({ get_knowledge_item_with_file: itemWithFile({ knowledgeItemType: "codeSnippet", content: "x" }) });
+    itemBackEnd({
+      get_knowledge_item_with_file: itemWithFile({ knowledgeItemType: "codeSnippet", content: "x" }),
+    });
     await openAt("/items/code-snippet/item-1/edit");
     expect(await screen.findByRole("combobox", { name: "Programming Language *" })).toHaveTextContent(
       "JavaScript",
@@ -140,7 +156,9 @@ describe("edit pages", () => {
   });
 
   it("the documentation form resets to the item when another project becomes active", async () => {
-    itemBackEnd({ get_knowledge_item_with_file: itemWithFile({ knowledgeItemType: "documentation", title: "Guide" }) });
+    itemBackEnd({
+      get_knowledge_item_with_file: itemWithFile({ knowledgeItemType: "documentation", title: "Guide" }),
+    });
     await openAt("/items/documentation/item-1/edit");
     await screen.findByRole("heading", { name: "Edit Documentation" });
     await replace("Title *", "Draft");

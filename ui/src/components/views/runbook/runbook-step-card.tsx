@@ -47,7 +47,10 @@ function StepBody({ content }: { content: string }) {
         const parsed = stepLine(line);
         if (parsed.kind === "text") return <p key={index}>{parsed.text}</p>;
         return (
-          <div key={index} className="bg-muted flex items-center gap-2 rounded-md px-3 py-2 font-mono text-xs">
+          <div
+            key={index}
+            className="bg-muted flex items-center gap-2 rounded-md px-3 py-2 font-mono text-xs"
+          >
             <code className="flex-1 break-all">{parsed.command}</code>
             <Button
               variant="ghost"
@@ -73,7 +76,13 @@ export interface RunbookStepCardProps {
   onStatusChange: (status: StepStatus) => void;
 }
 
-export function RunbookStepCard({ step, position, executing, execution, onStatusChange }: RunbookStepCardProps) {
+export function RunbookStepCard({
+  step,
+  position,
+  executing,
+  execution,
+  onStatusChange,
+}: RunbookStepCardProps) {
   const status = execution?.status ?? "pending";
   return (
     <Card
@@ -94,7 +103,12 @@ export function RunbookStepCard({ step, position, executing, execution, onStatus
         {step.estimatedDuration && <DurationBadge duration={step.estimatedDuration} />}
         {executing && (
           <div className="ml-auto flex gap-2">
-            <Button size="sm" variant="outline" disabled={status === "completed"} onClick={() => onStatusChange("in-progress")}>
+            <Button
+              size="sm"
+              variant="outline"
+              disabled={status === "completed"}
+              onClick={() => onStatusChange("in-progress")}
+            >
               Start
             </Button>
             <Button size="sm" disabled={status !== "in-progress"} onClick={() => onStatusChange("completed")}>

@@ -27,7 +27,13 @@ const deploy = {
     { name: "DRY_RUN", required: false },
   ],
   steps: [
-    { id: "s1", title: "Build", content: "Build the image\n`make image`", isOptional: false, estimatedDuration: "5 min" },
+    {
+      id: "s1",
+      title: "Build",
+      content: "Build the image\n`make image`",
+      isOptional: false,
+      estimatedDuration: "5 min",
+    },
     { id: "s2", title: "Smoke test", content: "```\nrun the checks\n```", isOptional: true },
     { id: "s3", title: "Roll out", content: "`kubectl apply -f web.yaml`", isOptional: false },
     { id: "s4", title: "Announce", content: "Post in #releases", isOptional: true },
@@ -35,7 +41,13 @@ const deploy = {
 };
 
 async function openRunbook(content: unknown, { parses = true } = {}) {
-  renderSignedIn({ get_knowledge_item_with_file: itemWithFile({ knowledgeItemType: "runbook", title: "Deploy web", content: content as string }) });
+  renderSignedIn({
+    get_knowledge_item_with_file: itemWithFile({
+      knowledgeItemType: "runbook",
+      title: "Deploy web",
+      content: content as string,
+    }),
+  });
   await screen.findByText("Knowledge Hub");
   act(() => void probe.navigate("/items/runbook/item-1"));
   if (parses) await screen.findByRole("heading", { name: "Deploy web" });
@@ -145,7 +157,13 @@ describe("runbook rules", () => {
   const steps = parseRunbook(deploy).steps;
 
   it("progress counts completed and skipped steps", () => {
-    expect(progressPercent(steps, { s1: { status: "completed" }, s2: { status: "skipped" }, s3: { status: "in-progress" } })).toBe(50);
+    expect(
+      progressPercent(steps, {
+        s1: { status: "completed" },
+        s2: { status: "skipped" },
+        s3: { status: "in-progress" },
+      }),
+    ).toBe(50);
     expect(progressPercent([], {})).toBe(0);
   });
 
@@ -154,7 +172,11 @@ describe("runbook rules", () => {
     expect(started).toEqual({ status: "in-progress", startTime: 1000, endTime: undefined });
     const done = withStatus(started, "completed", 5000);
     expect(done).toEqual({ status: "completed", startTime: 1000, endTime: 5000 });
-    expect(withStatus(done, "pending", 6000)).toEqual({ status: "pending", startTime: 1000, endTime: undefined });
+    expect(withStatus(done, "pending", 6000)).toEqual({
+      status: "pending",
+      startTime: 1000,
+      endTime: undefined,
+    });
   });
 
   it.each([

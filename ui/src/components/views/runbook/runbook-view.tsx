@@ -105,7 +105,10 @@ export function RunbookView(_props: { item?: KnowledgeItemWithFile }) {
               {runbook.difficulty && (
                 <Badge
                   variant="outline"
-                  className={cn(difficultyColours[runbook.difficulty] ?? "border-gray-500/40 bg-gray-500/15 text-gray-400")}
+                  className={cn(
+                    difficultyColours[runbook.difficulty] ??
+                      "border-gray-500/40 bg-gray-500/15 text-gray-400",
+                  )}
                 >
                   {runbook.difficulty}
                 </Badge>
@@ -166,7 +169,10 @@ export function RunbookView(_props: { item?: KnowledgeItemWithFile }) {
               <EmptyState>No variables defined for this runbook</EmptyState>
             ) : (
               runbook.variables.map((variable, index) => (
-                <div key={`${variable.name}-${index}`} className="flex flex-col gap-1 rounded-lg border p-3 text-sm">
+                <div
+                  key={`${variable.name}-${index}`}
+                  className="flex flex-col gap-1 rounded-lg border p-3 text-sm"
+                >
                   <div className="flex items-center gap-2">
                     <code className="bg-muted rounded px-1.5 py-0.5 font-mono">{variable.name}</code>
                     {variable.required && <Badge variant="destructive">Required</Badge>}
@@ -174,7 +180,10 @@ export function RunbookView(_props: { item?: KnowledgeItemWithFile }) {
                   {variable.description && <p className="text-muted-foreground">{variable.description}</p>}
                   {variable.defaultValue && (
                     <p>
-                      Default: <code className="bg-muted rounded px-1.5 py-0.5 font-mono">{variable.defaultValue}</code>
+                      Default:{" "}
+                      <code className="bg-muted rounded px-1.5 py-0.5 font-mono">
+                        {variable.defaultValue}
+                      </code>
                     </p>
                   )}
                 </div>

@@ -78,7 +78,11 @@ export function progressPercent(steps: RunbookStep[], executions: Record<string,
 }
 
 /** A step's execution after a change of status at `now`. */
-export function withStatus(previous: StepExecution | undefined, status: StepStatus, now: number): StepExecution {
+export function withStatus(
+  previous: StepExecution | undefined,
+  status: StepStatus,
+  now: number,
+): StepExecution {
   return {
     status,
     startTime: status === "in-progress" ? now : previous?.startTime,
