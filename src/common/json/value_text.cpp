@@ -5,23 +5,6 @@
 namespace quillmark::json {
 namespace {
 
-template <class BasicJson>
-bool only_utf8(const BasicJson& value) {
-  if (value.is_string()) {
-    return text::is_valid_utf8(value.template get_ref<const typename BasicJson::string_t&>());
-  }
-  if (value.is_array()) {
-    for (const auto& element : value) {
-      if (!only_utf8(element)) return false;
-    }
-  } else if (value.is_object()) {
-    for (auto member = value.begin(); member != value.end(); ++member) {
-      if (!text::is_valid_utf8(member.key()) || !only_utf8(member.value())) return false;
-    }
-  }
-  return true;
-}
-
 // `value` with its strings and keys made valid; of two keys that become one, the first stays.
 template <class BasicJson>
 BasicJson with_valid_utf8(const BasicJson& value) {
@@ -44,10 +27,14 @@ BasicJson with_valid_utf8(const BasicJson& value) {
   return value;
 }
 
+// nlohmann's writer checks the text as it writes; only a value it refuses is copied and mended.
 template <class BasicJson>
 std::string text_of(const BasicJson& value) {
-  if (only_utf8(value)) return value.dump();
-  return with_valid_utf8(value).dump();
+  try {
+    return value.dump();
+  } catch (const typename BasicJson::type_error&) {
+    return with_valid_utf8(value).dump();
+  }
 }
 
 }  // namespace
