@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/json/field_table.h"
 #include "common/result.h"
 #include "common/text/debug_text.h"
 #include "db/repositories/value_helpers.h"
@@ -45,13 +46,6 @@ inline Value value_of(const std::optional<std::string>& text) { return optional_
 inline Value value_of(bool flag) { return bool_value(flag); }
 inline Value value_of(std::int64_t number) { return integer_value(number); }
 
-template <class M>
-struct MemberOf;
-template <class Model, class V>
-struct MemberOf<V Model::*> {
-  using Class = Model;
-};
-
 // `parts` joined by ", ", the line broken (",\n" and `indent`) after the parts at
 // `breaks_after` (0-based): the layout the statements are logged with.
 std::string join_columns(const std::vector<std::string>& parts, std::string_view indent,
@@ -68,9 +62,9 @@ struct Column {
 };
 
 template <auto member>
-Column<typename detail::MemberOf<decltype(member)>::Class> column(std::string_view name,
-                                                                  bool updated = kKept) {
-  using Model = typename detail::MemberOf<decltype(member)>::Class;
+Column<typename json::detail::MemberPointer<decltype(member)>::Class> column(std::string_view name,
+                                                                             bool updated = kKept) {
+  using Model = typename json::detail::MemberPointer<decltype(member)>::Class;
   return {name, updated,
           [](const Statement& row, int index, Model& model) {
             return detail::read_into(row, index, model.*member);
