@@ -143,12 +143,16 @@ TEST(RuntimeTest, AnExceptionLeavingATaskIsLoggedAndHandedOnNeverTheEnd) {
   };
   for (const auto& what : {"type must be boolean, but is string", "an exception of unknown type",
                            "unheard", "delayed", "first"}) {
-    while (!logged(std::string("A task ended with an exception: ") + what)) {
+    const auto record = std::string("A task ended with an exception: ") + what;
+    EXPECT_TRUE(eventually([&] {
       log::flush();
-      std::this_thread::yield();
-    }
+      return logged(record);
+    })) << record;
   }
-  while (!logged("Answering a task's exception failed too")) log::flush();
+  EXPECT_TRUE(eventually([&] {
+    log::flush();
+    return logged("Answering a task's exception failed too");
+  }));
   log::remove_sink(sink);
   std::sort(handed.begin(), handed.end());
   EXPECT_EQ(handed, (std::vector<std::string>{"an exception of unknown type",
