@@ -1,4 +1,5 @@
-import { invokeLogged } from "@/lib/invoke-logged";
+import { invokeLogged, logFailure } from "@/lib/invoke-logged";
+import { invoke } from "@/lib/ipc";
 import { buildCreateRequest, buildUpdateRequest, type ItemFormData } from "@/models/item-schemas";
 import type { KnowledgeItem, KnowledgeItemFilters, KnowledgeItemWithFile } from "@/models/knowledge-item";
 
@@ -27,15 +28,15 @@ export const KnowledgeItemApi = {
 
   createKnowledgeItem: async (userId: string, kind: string, formData: ItemFormData) => {
     // The request is built inside the guard, so a validation failure logs the same text.
-    await invokeLogged<null>("Error in creating knowledge item", "create_knowledge_item", () => ({
-      request: buildCreateRequest(userId, kind, formData),
-    }));
+    await logFailure("Error in creating knowledge item", () =>
+      invoke<null>("create_knowledge_item", { request: buildCreateRequest(userId, kind, formData) }),
+    );
   },
 
   updateKnowledgeItem: async (userId: string, id: string, formData: ItemFormData) => {
-    await invokeLogged<KnowledgeItem>("Failed to update knowledge item", "update_knowledge_item", () => ({
-      request: buildUpdateRequest(userId, id, formData),
-    }));
+    await logFailure("Failed to update knowledge item", () =>
+      invoke<KnowledgeItem>("update_knowledge_item", { request: buildUpdateRequest(userId, id, formData) }),
+    );
   },
 
   deleteKnowledgeItem: async (userId: string, id: string) => {

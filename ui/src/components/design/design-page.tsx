@@ -1,6 +1,7 @@
 import type { ReactNode } from "react";
 import { useNavigate } from "react-router";
 import { itemsPath } from "@/lib/paths";
+import { logFailure } from "@/lib/invoke-logged";
 import { KnowledgeItemType } from "@/models/knowledge-item-type";
 
 /** The create and edit design pages: a column as high as the view, its heading, then the tabs. */
@@ -46,13 +47,8 @@ export function useDesignList() {
    * and handed on, so that the design form tells it.
    */
   const saveThenList = async (consoleText: string, save: () => Promise<unknown>) => {
-    try {
-      await save();
-      toList();
-    } catch (error) {
-      console.error(consoleText, error);
-      throw error;
-    }
+    await logFailure(consoleText, save);
+    toList();
   };
   return { toList, saveThenList };
 }
